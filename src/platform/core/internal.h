@@ -1,0 +1,38 @@
+// Seams between the platform's own modules (never seen by program code).
+#pragma once
+
+#include <cstdint>
+
+#include "platform/gdi/surface.h"
+#include "platform/win/base.h"
+
+namespace platform {
+
+// Where a window's device context draws: the top-level window's backing surface, the window's
+// client origin inside it, and the clip rectangle in surface coordinates.
+struct WindowTarget {
+    Surface* surface = nullptr;
+    int originX = 0;
+    int originY = 0;
+    RECT clip{0, 0, 0, 0};
+};
+bool windowTarget(HWND hwnd, WindowTarget& target);  // user
+void windowDamaged(HWND hwnd, const RECT& surfaceRect);  // user: pixels of the backing changed
+
+// The display.
+int displayBpp();    // 1 never; 4, 8 or 32
+int screenWidth();
+int screenHeight();
+
+// The hardware palette of the display as 0x00RRGGBB: 256 entries on the 8-bit display (static
+// colours at 0-9 and 246-255), the 16 standard colours on the 4-bit display.
+const uint32_t* hardwarePalette();   // gdi
+void hardwarePaletteChanged();       // display: the whole screen must be presented again
+
+// The resource holding p, if any: its first byte and size (bounds for decoders).
+bool resourceExtent(const void* p, const uint8_t*& begin, size_t& size);  // kernel
+
+// Platform start-up from the ZEPHYR_* variables; every public call may trigger it.
+void ensureStarted();
+
+}  // namespace platform

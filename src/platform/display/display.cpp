@@ -1,0 +1,181 @@
+#include "platform/display/display.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/core/internal.h"
+#include "platform/display/png.h"
+#include "platform/kernel/clock.h"
+
+namespace platform {
+
+namespace {
+
+bool parseHeadless(const std::string& spec, int& w, int& h, int& bpp) {
+    char tail = 0;
+    if (std::sscanf(spec.c_str(), "headless:%dx%dx%d%c", &w, &h, &bpp, &tail) != 3) return false;
+    return w > 0 && h > 0 && w <= 16384 && h <= 16384 && (bpp == 4 || bpp == 8 || bpp == 32);
+}
+
+RECT clipToScreen(const RECT& r, int w, int h) {
+    return RECT{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, w), std::min(r.bottom, h)};
+}
+
+bool empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+}  // namespace
+
+Display& display() {
+    static Display d;
+    return d;
+}
+
+bool Display::open(const std::string& spec, const std::string& scriptPath, std::string& error) {
+    int w = 0, h = 0, bpp = 32;
+    if (spec == "sdl") {
+        if (!scriptPath.empty()) {
+            error = "ZEPHYR_SCRIPT works with the headless display only";
+            return false;
+        }
+        backend_ = makeSdlBackend(error);
+        if (!backend_) return false;
+        w = backend_->width();
+        h = backend_->height();
+    } else if (parseHeadless(spec, w, h, bpp)) {
+        backend_ = makeHeadlessBackend(w, h, scriptPath, clock().startReading(), error);
+        if (!backend_) return false;
+    } else {
+        error = "ZEPHYR_DISPLAY must be sdl or headless:WIDTHxHEIGHTxBPP with BPP 4, 8 or 32, not \"" + spec + "\"";
+        return false;
+    }
+    width_ = w;
+    height_ = h;
+    bpp_ = bpp;
+    screen_.reset(w, h, bpp);
+    if (bpp != 32) rgb_.reset(w, h, 32);
+    cursor_ = POINT{static_cast<SHORT>(w / 2), static_cast<SHORT>(h / 2)};
+    damage_.clear();
+    damageAll();
+    return true;
+}
+
+bool Display::reformat(const std::string& spec, std::string& error) {
+    int w, h, bpp;
+    if (!parseHeadless(spec, w, h, bpp) || (backend_ && backend_->live())) {
+        error = "only a headless display can be reformatted";
+        return false;
+    }
+    backend_ = makeHeadlessBackend(w, h, "", clock().now(), error);
+    width_ = w;
+    height_ = h;
+    bpp_ = bpp;
+    screen_.reset(w, h, bpp);
+    rgb_.reset(bpp != 32 ? w : 0, bpp != 32 ? h : 0, 32);
+    cursor_ = POINT{static_cast<SHORT>(w / 2), static_cast<SHORT>(h / 2)};
+    damage_.clear();
+    damageAll();
+    return true;
+}
+
+void Display::close() {
+    std::string error;
+    backend_ = makeHeadlessBackend(width_, height_, "", 0, error);
+}
+
+void Display::damage(const RECT& screenRect) {
+    RECT r = clipToScreen(screenRect, width_, height_);
+    if (empty(r)) return;
+    // Many small rectangles (a dissolve) collapse into their bounding box.
+    if (damage_.size() >= 64) {
+        RECT& b = damage_.front();
+        for (auto& d : damage_) {
+            b.left = std::min(b.left, d.left);
+            b.top = std::min(b.top, d.top);
+            b.right = std::max(b.right, d.right);
+            b.bottom = std::max(b.bottom, d.bottom);
+        }
+        damage_.resize(1);
+    }
+    for (auto& d : damage_)
+        if (r.left >= d.left && r.top >= d.top && r.right <= d.right && r.bottom <= d.bottom) return;
+    damage_.push_back(r);
+}
+
+void Display::damageAll() { damage(RECT{0, 0, width_, height_}); }
+
+void Display::composeDamage() {
+    const uint32_t* pal = bpp_ == 32 ? nullptr : hardwarePalette();
+    for (const RECT& r : damage_) {
+        composeScreen(screen_, r);
+        if (!pal) continue;
+        for (int y = r.top; y < r.bottom; ++y) {
+            const uint8_t* src = screen_.row(y);
+            uint32_t* dst = rgb_.row32(y);
+            for (int x = r.left; x < r.right; ++x) dst[x] = pal[src[x]];
+        }
+    }
+}
+
+void Display::flush() {
+    if (damage_.empty() || !backend_ || !backend_->live()) return;
+    composeDamage();
+    backend_->present(bpp_ == 32 ? screen_ : rgb_, damage_.data(), static_cast<int>(damage_.size()));
+    damage_.clear();
+}
+
+const Surface& Display::composed() {
+    if (!damage_.empty()) {
+        composeDamage();
+        if (backend_ && backend_->live())
+            backend_->present(bpp_ == 32 ? screen_ : rgb_, damage_.data(), static_cast<int>(damage_.size()));
+        damage_.clear();
+    }
+    return bpp_ == 32 ? screen_ : rgb_;
+}
+
+bool Display::snapshot(const std::string& path) { return writePng(path, composed()); }
+
+void Display::setCursor(int x, int y, bool warp) {
+    x = std::clamp(x, 0, std::max(width_ - 1, 0));
+    y = std::clamp(y, 0, std::max(height_ - 1, 0));
+    cursor_ = POINT{static_cast<SHORT>(x), static_cast<SHORT>(y)};
+    if (warp && backend_) backend_->warpCursor(x, y);
+}
+
+void Display::showCursor(bool show) {
+    if (show == cursorShown_) return;
+    cursorShown_ = show;
+    if (backend_) backend_->showCursor(show);
+}
+
+void Display::pump(std::deque<InputEvent>& out, uint32_t now, int timeoutMs) {
+    if (backend_) backend_->pump(out, now, timeoutMs);
+}
+
+int displayBpp() {
+    ensureStarted();
+    return display().bpp();
+}
+int screenWidth() {
+    ensureStarted();
+    return display().width();
+}
+int screenHeight() {
+    ensureStarted();
+    return display().height();
+}
+void hardwarePaletteChanged() { display().damageAll(); }
+
+}  // namespace platform
+
+DWORD ZephyrScreenPixel(int x, int y) {
+    platform::ensureStarted();
+    const platform::Surface& s = platform::display().composed();
+    if (x < 0 || y < 0 || x >= s.width || y >= s.height) return 0;
+    return s.row32(y)[x] & 0xFFFFFF;
+}
+
+BOOL ZephyrSnapshot(LPCSTR path) {
+    platform::ensureStarted();
+    return path && platform::display().snapshot(path);
+}

@@ -1,0 +1,57 @@
+// The display: the backend, the screen format, the composed screen, damage and the cursor.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "platform/display/backend.h"
+#include "platform/gdi/surface.h"
+
+namespace platform {
+
+class Display {
+public:
+    // "sdl" or "headless:WxHxBPP"; scriptPath only for headless. False with error set on failure.
+    bool open(const std::string& spec, const std::string& scriptPath, std::string& error);
+    bool reformat(const std::string& spec, std::string& error);  // headless size and format
+    void close();  // lets the real screen go; an off-screen one stands in
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    int bpp() const { return bpp_; }
+    Backend& backend() { return *backend_; }
+
+    void damage(const RECT& screenRect);
+    void damageAll();
+    // Brings the real screen up to date (live backends only).
+    void flush();
+    // The composed screen as 32-bit pixels, up to date.
+    const Surface& composed();
+    bool snapshot(const std::string& path);
+
+    POINT cursor() const { return cursor_; }
+    void setCursor(int x, int y, bool warp);  // clamped to the screen
+    void showCursor(bool show);
+
+    // Input from the backend that is due now; waits up to timeoutMs in real time.
+    void pump(std::deque<InputEvent>& out, uint32_t now, int timeoutMs);
+
+private:
+    void composeDamage();
+
+    std::unique_ptr<Backend> backend_;
+    int width_ = 0, height_ = 0, bpp_ = 32;
+    Surface screen_;  // display format
+    Surface rgb_;     // 32-bit image of screen_ (formats below 32 bits)
+    std::vector<RECT> damage_;
+    POINT cursor_{0, 0};
+    bool cursorShown_ = true;
+};
+
+Display& display();
+
+// Composes the visible windows into a screen rectangle (user module).
+void composeScreen(Surface& screen, const RECT& r);
+
+}  // namespace platform

@@ -1,0 +1,36 @@
+// Pixel surfaces: the storage of bitmaps, window backings and the screen.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace platform {
+
+// Formats of 1, 4 and 8 bits keep one byte per pixel (the colour index, or 0/1 for monochrome)
+// so that every raster operation works on whole bytes; 32-bit pixels are 0x00RRGGBB.
+struct Surface {
+    int width = 0;
+    int height = 0;
+    int bpp = 32;
+    int stride = 0;  // bytes per row
+    std::vector<uint8_t> data;
+
+    Surface() = default;
+    Surface(int w, int h, int bitsPerPixel) { reset(w, h, bitsPerPixel); }
+
+    void reset(int w, int h, int bitsPerPixel) {
+        width = w > 0 ? w : 0;
+        height = h > 0 ? h : 0;
+        bpp = bitsPerPixel;
+        stride = width * bytesPerPixel();
+        data.assign(static_cast<size_t>(stride) * height, 0);
+    }
+    int bytesPerPixel() const { return bpp == 32 ? 4 : 1; }
+    uint8_t* row(int y) { return data.data() + static_cast<size_t>(y) * stride; }
+    const uint8_t* row(int y) const { return data.data() + static_cast<size_t>(y) * stride; }
+    uint32_t* row32(int y) { return reinterpret_cast<uint32_t*>(row(y)); }
+    const uint32_t* row32(int y) const { return reinterpret_cast<const uint32_t*>(row(y)); }
+};
+
+}  // namespace platform

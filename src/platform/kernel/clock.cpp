@@ -1,0 +1,37 @@
+#include "platform/kernel/clock.h"
+
+#include <time.h>
+
+#include "platform/core/internal.h"
+#include "platform/win/kernel.h"
+
+namespace platform {
+
+static uint32_t monotonicMs() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000u + ts.tv_nsec / 1000000);
+}
+
+void Clock::start(bool isVirtual) {
+    virtual_ = isVirtual;
+    // The virtual clock starts where a freshly booted machine would be after a minute.
+    vnow_ = 60000;
+    start_ = now();
+}
+
+uint32_t Clock::now() const { return virtual_ ? vnow_ : monotonicMs(); }
+
+Clock& clock() {
+    static Clock c;
+    return c;
+}
+
+}  // namespace platform
+
+DWORD timeGetTime(void) {
+    platform::ensureStarted();
+    return platform::clock().now();
+}
+DWORD GetTickCount(void) { return timeGetTime(); }
+DWORD GetCurrentTime(void) { return timeGetTime(); }

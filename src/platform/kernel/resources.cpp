@@ -1,0 +1,113 @@
+// Resources compiled into the executable: bitmaps and dialog templates by integer id, and the
+// string table.
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "platform/core/handles.h"
+#include "platform/core/internal.h"
+#include "platform/win/kernel.h"
+
+namespace platform {
+namespace {
+
+struct Registry {
+    std::map<std::pair<UINT, UINT>, RESOURCEENTRY> resources;
+    std::map<UINT, std::string> strings;
+};
+
+// Function-local, because resources register from static initialisers of other files.
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+
+struct LoadedResource {
+    const RESOURCEENTRY* entry;
+};
+
+HandleTable<LoadedResource>& loaded() {
+    static HandleTable<LoadedResource> t(ZK_RESOURCE);
+    return t;
+}
+
+UINT typeId(LPCSTR type) { return IS_INTRESOURCE(type) ? static_cast<UINT>(reinterpret_cast<uintptr_t>(type)) : 0; }
+
+}  // namespace
+
+bool resourceExtent(const void* p, const uint8_t*& begin, size_t& size) {
+    auto* q = static_cast<const uint8_t*>(p);
+    for (auto& [key, e] : registry().resources) {
+        auto* b = static_cast<const uint8_t*>(e.data);
+        if (q >= b && q < b + e.size) {
+            begin = b;
+            size = e.size;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace platform
+
+using platform::registry;
+
+void RegisterResources(const RESOURCEENTRY* entries, int count) {
+    for (int i = 0; i < count; ++i) registry().resources[{entries[i].type, entries[i].id}] = entries[i];
+}
+
+void RegisterStrings(const STRINGENTRY* entries, int count) {
+    for (int i = 0; i < count; ++i) registry().strings[entries[i].id] = entries[i].text;
+}
+
+// An HRSRC is the registry entry itself; it needs no freeing.
+HRSRC FindResource(HINSTANCE hInstance, LPCSTR lpszName, LPCSTR lpszType) {
+    if (!IS_INTRESOURCE(lpszName)) return nullptr;
+    auto it = registry().resources.find(
+        {platform::typeId(lpszType), static_cast<UINT>(reinterpret_cast<uintptr_t>(lpszName))});
+    if (it == registry().resources.end()) return nullptr;
+    return reinterpret_cast<HRSRC>(const_cast<RESOURCEENTRY*>(&it->second));
+}
+
+static const RESOURCEENTRY* entryOf(HRSRC h) {
+    for (auto& [key, e] : registry().resources)
+        if (reinterpret_cast<const void*>(&e) == reinterpret_cast<const void*>(h)) return &e;
+    return nullptr;
+}
+
+HGLOBAL LoadResource(HINSTANCE hInstance, HRSRC hrsrc) {
+    const RESOURCEENTRY* e = entryOf(hrsrc);
+    if (!e) return nullptr;
+    platform::ensureStarted();
+    return platform::loaded().add<HGLOBAL>(std::make_unique<platform::LoadedResource>(platform::LoadedResource{e}));
+}
+
+void* LockResource(HGLOBAL hglb) {
+    auto* r = platform::loaded().get(hglb);
+    return r ? const_cast<void*>(r->entry->data) : nullptr;
+}
+
+BOOL GlobalUnlock(HGLOBAL hglb) { return FALSE; }  // FALSE: no lock count is left
+
+BOOL FreeResource(HGLOBAL hglb) { return platform::loaded().remove(hglb) ? FALSE : TRUE; }  // FALSE: freed
+
+DWORD SizeofResource(HINSTANCE hInstance, HRSRC hrsrc) {
+    const RESOURCEENTRY* e = entryOf(hrsrc);
+    return e ? e->size : 0;
+}
+
+int LoadString(HINSTANCE hInstance, UINT idResource, LPSTR lpszBuffer, int cbBuffer) {
+    if (!lpszBuffer || cbBuffer <= 0) return 0;
+    auto it = registry().strings.find(idResource);
+    if (it == registry().strings.end()) {
+        lpszBuffer[0] = '\0';
+        return 0;
+    }
+    int n = std::min(static_cast<int>(it->second.size()), cbBuffer - 1);
+    std::memcpy(lpszBuffer, it->second.data(), n);
+    lpszBuffer[n] = '\0';
+    return n;
+}

@@ -1,0 +1,176 @@
+// Process start: platform options and variables, the display and clock, the instance lock, and
+// the call of the program's WinMain.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/core/handles.h"
+#include "platform/core/internal.h"
+#include "platform/display/display.h"
+#include "platform/kernel/clock.h"
+#include "platform/win/kernel.h"
+
+#ifndef ZEPHYR_VERSION
+#define ZEPHYR_VERSION "0"
+#endif
+
+namespace platform {
+
+namespace {
+
+struct Options {
+    std::string display;
+    std::string clock;
+    std::string script;
+};
+Options options;
+bool started = false;
+
+HINSTANCE instanceHandle(int n) {
+    return reinterpret_cast<HINSTANCE>((static_cast<uintptr_t>(ZK_INSTANCE) << 28) | (1u << 20) | n);
+}
+
+std::string env(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+[[noreturn]] void fail(const std::string& message) {
+    std::fprintf(stderr, "zephyr: %s\n", message.c_str());
+    std::exit(2);
+}
+
+// A private folder for the instance locks: the runtime folder, else one of ours under /tmp.
+std::string lockFolder() {
+    std::string base = env("XDG_RUNTIME_DIR");
+    std::string dir = base.empty() ? "/tmp/zephyr-" + std::to_string(getuid()) : base + "/zephyr";
+    mkdir(dir.c_str(), 0700);
+    struct stat st;
+    if (lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid()) return "";
+    return dir;
+}
+
+// Every running copy holds a lock on a file of its own; a crashed copy's lock goes with it.
+// Returns whether another copy is running, and keeps this copy's lock for the process's life.
+bool anotherCopyRuns() {
+    std::string dir = lockFolder();
+    if (dir.empty()) return false;
+    int guard = open((dir + "/.guard").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (guard < 0) return false;
+    flock(guard, LOCK_EX);
+    bool other = false;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d)) {
+            if (std::strncmp(e->d_name, "instance-", 9) != 0) continue;
+            std::string path = dir + "/" + e->d_name;
+            int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+            if (fd < 0) continue;
+            if (flock(fd, LOCK_EX | LOCK_NB) != 0) other = true;
+            else unlink(path.c_str());  // left by a copy that is gone
+            close(fd);
+        }
+        closedir(d);
+    }
+    std::string mine = dir + "/instance-" + std::to_string(getpid());
+    int fd = open(mine.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) flock(fd, LOCK_EX);  // held until the process ends
+    flock(guard, LOCK_UN);
+    close(guard);
+    return other;
+}
+
+const char kUsage[] =
+    "Usage: zephyr [PLATFORM OPTIONS] [/s | /c]\n"
+    "  /s, -s, s    run the screen saver\n"
+    "  /c, -c, c    open the setup dialog (also any other command line)\n"
+    "Platform options (each also read from the variable in brackets):\n"
+    "  --display=sdl|headless:WIDTHxHEIGHTxBPP   where to show (ZEPHYR_DISPLAY); BPP 4, 8 or 32\n"
+    "  --clock=real|virtual                      which clock to run on (ZEPHYR_CLOCK)\n"
+    "  --script=FILE                             headless input script (ZEPHYR_SCRIPT)\n"
+    "  --config-dir=DIR                          folder of control.ini (ZEPHYR_CONFIG_DIR)\n"
+    "  --help, --version\n";
+
+}  // namespace
+
+void ensureStarted() {
+    if (started) return;
+    started = true;
+    std::string displaySpec = !options.display.empty() ? options.display : env("ZEPHYR_DISPLAY");
+    std::string clockSpec = !options.clock.empty() ? options.clock : env("ZEPHYR_CLOCK");
+    std::string script = !options.script.empty() ? options.script : env("ZEPHYR_SCRIPT");
+    if (clockSpec.empty()) clockSpec = "real";
+    if (clockSpec != "real" && clockSpec != "virtual") fail("ZEPHYR_CLOCK must be real or virtual, not \"" + clockSpec + "\"");
+    if (displaySpec.empty()) {
+        if (env("DISPLAY").empty() && env("WAYLAND_DISPLAY").empty())
+            fail("no display: DISPLAY and WAYLAND_DISPLAY are unset (ZEPHYR_DISPLAY=headless:1280x720x32 runs off-screen)");
+        displaySpec = "sdl";
+    }
+    clock().start(clockSpec == "virtual");
+    std::string error;
+    if (!display().open(displaySpec, script, error)) fail(error);
+}
+
+}  // namespace platform
+
+HINSTANCE GetModuleInstance(void) { return platform::instanceHandle(1); }
+
+FARPROC GetProcAddress(HMODULE, LPCSTR) { return nullptr; }  // no extension modules on this host
+
+int RunWinMain(int argc, char** argv, WINMAINPROC winMain) {
+    std::vector<std::string> rest;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](const char* name, std::string& out) {
+            std::string prefix = std::string(name) + "=";
+            if (a.rfind(prefix, 0) == 0) {
+                out = a.substr(prefix.size());
+                return true;
+            }
+            if (a == name) {
+                if (i + 1 >= argc) platform::fail(std::string(name) + " needs a value");
+                out = argv[++i];
+                return true;
+            }
+            return false;
+        };
+        std::string configDir;
+        if (a == "--help") {
+            std::fputs(platform::kUsage, stdout);
+            return 0;
+        }
+        if (a == "--version") {
+            std::printf("zephyr %s\n", ZEPHYR_VERSION);
+            return 0;
+        }
+        if (value("--display", platform::options.display) || value("--clock", platform::options.clock) ||
+            value("--script", platform::options.script))
+            continue;
+        if (value("--config-dir", configDir)) {
+            setenv("ZEPHYR_CONFIG_DIR", configDir.c_str(), 1);
+            continue;
+        }
+        rest.push_back(a);
+    }
+    std::string cmdLine;
+    for (const std::string& r : rest) cmdLine += (cmdLine.empty() ? "" : " ") + r;
+    platform::ensureStarted();
+    HINSTANCE prev = platform::anotherCopyRuns() ? platform::instanceHandle(2) : nullptr;
+    int code = winMain(GetModuleInstance(), prev, cmdLine.data(), 1);
+    if (!platform::env("ZEPHYR_CHECK_LEAKS").empty()) {
+        static const char* names[ZK_COUNT] = {"", "windows", "device contexts", "bitmaps", "brushes", "fonts",
+                                              "palettes", "resources", "", "timers", "procedure instances"};
+        for (int k = 1; k < ZK_COUNT; ++k)
+            if (k != ZK_INSTANCE && platform::liveCount(k) > 0)
+                std::fprintf(stderr, "zephyr: %d %s left at exit\n", platform::liveCount(k), names[k]);
+    }
+    platform::display().close();
+    return code;
+}

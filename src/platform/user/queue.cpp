@@ -1,0 +1,464 @@
+// The message queue: posted messages, input from the display, paint, timers, hooks, cursor.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <map>
+#include <string>
+
+#include "platform/display/display.h"
+#include "platform/display/keys.h"
+#include "platform/kernel/clock.h"
+#include "platform/user/user.h"
+#include "platform/win/kernel.h"
+
+namespace platform {
+
+namespace {
+
+// Private bits of a key message's lParam that carry the modifier state to TranslateMessage.
+constexpr LPARAM kShiftBit = 1 << 25;
+constexpr LPARAM kCtrlBit = 1 << 26;
+constexpr LPARAM kAltBit = 1 << 29;
+
+struct Timer {
+    HWND hwnd;
+    UINT id;
+    UINT interval;
+    DWORD due;
+    FARPROC proc;
+};
+
+struct QueueState {
+    std::deque<MSG> posted;
+    std::vector<Timer> timers;
+    bool quit = false;
+    int quitCode = 0;
+    std::map<std::string, UINT> registered;
+    std::vector<HOOKPROC> msgFilters;  // bottom to top
+    SHORT keys[256] = {};
+    // Double clicks: the last button press.
+    int lastButton = -1;
+    DWORD lastButtonTime = 0;
+    POINT lastButtonPos{0, 0};
+    UINT nextTimerId = 1;
+} q;
+
+DWORD now() { return clock().now(); }
+
+// Shortest timer interval: the pace of a 1992 PC's 18.2 ticks a second on a 640-pixel screen,
+// scaled with the screen's width, at most one tick per frame.
+UINT minTimerInterval() {
+    int w = std::max(display().width(), 1);
+    int perFrame = 1000 / std::max(display().backend().refreshHz(), 1);
+    return static_cast<UINT>(std::clamp(55 * 640 / w, std::max(perFrame, 1), 55));
+}
+
+HWND windowAt(POINT pt) {
+    auto& z = zOrder();
+    for (auto it = z.rbegin(); it != z.rend(); ++it) {
+        Window* w = window(*it);
+        if (!w->visible || pt.x < w->rect.left || pt.x >= w->rect.right || pt.y < w->rect.top ||
+            pt.y >= w->rect.bottom)
+            continue;
+        // The deepest visible child under the point.
+        for (;;) {
+            HWND hit = nullptr;
+            for (HWND c : w->children) {
+                RECT r;
+                Window* cw = window(c);
+                if (!cw->visible || !GetWindowRect(c, &r)) continue;
+                if (pt.x >= r.left && pt.x < r.right && pt.y >= r.top && pt.y < r.bottom) hit = c;
+            }
+            if (!hit) return w->handle;
+            w = window(hit);
+        }
+    }
+    return nullptr;
+}
+
+LPARAM clientPoint(HWND h, POINT pt) {
+    RECT r{0, 0, 0, 0};
+    GetWindowRect(h, &r);
+    return MAKELPARAM(pt.x - r.left, pt.y - r.top);
+}
+
+void post(HWND h, UINT msg, WPARAM w, LPARAM l) {
+    MSG m{h, msg, w, l, now(), display().cursor()};
+    q.posted.push_back(m);
+}
+
+void postMouseMove() {
+    POINT pt = display().cursor();
+    HWND h = windowAt(pt);
+    if (!h) return;
+    // Movements coalesce: only the latest position matters.
+    if (!q.posted.empty() && q.posted.back().message == WM_MOUSEMOVE && q.posted.back().hwnd == h) q.posted.pop_back();
+    post(h, WM_MOUSEMOVE, 0, clientPoint(h, pt));
+}
+
+void takeInput(const InputEvent& e) {
+    switch (e.kind) {
+        case InputEvent::Key: {
+            q.keys[e.vk & 0xFF] = e.down ? static_cast<SHORT>(0x8000) : 0;
+            HWND target = GetFocus() ? GetFocus() : GetActiveWindow();
+            if (!target) return;
+            bool sys = e.alt || e.vk == VK_MENU;
+            UINT msg = e.down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
+            LPARAM l = 1 | (e.shift ? kShiftBit : 0) | (e.ctrl ? kCtrlBit : 0) | (e.alt ? kAltBit : 0) |
+                       (e.down ? 0 : (LPARAM(3) << 30));
+            post(target, msg, static_cast<WPARAM>(e.vk), l);
+            return;
+        }
+        case InputEvent::Button: {
+            POINT pt = display().cursor();
+            HWND h = windowAt(pt);
+            static const UINT downs[3] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
+            static const UINT ups[3] = {WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONUP};
+            static const int vks[3] = {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON};
+            q.keys[vks[e.button]] = e.down ? static_cast<SHORT>(0x8000) : 0;
+            if (!h) return;
+            UINT msg = e.down ? downs[e.button] : ups[e.button];
+            if (e.down) {
+                Window* top = topLevelOf(window(h));
+                if (top && top->handle != GetActiveWindow()) activate(top->handle);
+                DWORD t = now();
+                bool dbl = (window(h)->cls->wc.style & CS_DBLCLKS) && q.lastButton == e.button &&
+                           t - q.lastButtonTime <= 500 && std::abs(pt.x - q.lastButtonPos.x) <= 2 &&
+                           std::abs(pt.y - q.lastButtonPos.y) <= 2;
+                if (dbl) {
+                    msg += 2;  // the double-click message follows the button's up message
+                    q.lastButton = -1;
+                } else {
+                    q.lastButton = e.button;
+                    q.lastButtonTime = t;
+                    q.lastButtonPos = pt;
+                }
+            }
+            post(h, msg, 0, clientPoint(h, pt));
+            return;
+        }
+        case InputEvent::MoveBy: {
+            POINT c = display().cursor();
+            display().setCursor(c.x + e.x, c.y + e.y, false);
+            postMouseMove();
+            return;
+        }
+        case InputEvent::MoveTo:
+            display().setCursor(e.x, e.y, false);
+            postMouseMove();
+            return;
+        case InputEvent::FocusLost:
+            deactivateApp();
+            return;
+        case InputEvent::FocusGained:
+            if (!GetActiveWindow() && !zOrder().empty()) activate(zOrder().back());
+            return;
+        case InputEvent::Expose:
+            display().damageAll();
+            return;
+        case InputEvent::Snapshot:
+            if (!display().snapshot(e.path)) std::fprintf(stderr, "zephyr: cannot write the snapshot %s\n", e.path.c_str());
+            return;
+        case InputEvent::Quit:
+            for (HWND h : std::vector<HWND>(zOrder())) PostMessage(h, WM_CLOSE, 0, 0);
+            return;
+    }
+}
+
+void pumpInput(int timeoutMs) {
+    std::deque<InputEvent> events;
+    display().pump(events, now(), timeoutMs);
+    for (const InputEvent& e : events) takeInput(e);
+}
+
+bool matches(const MSG& m, HWND filter, UINT minMsg, UINT maxMsg) {
+    if (filter && m.hwnd != filter) return false;
+    if (minMsg == 0 && maxMsg == 0) return true;
+    return m.message >= minMsg && m.message <= maxMsg;
+}
+
+bool takePosted(MSG& msg, HWND filter, UINT minMsg, UINT maxMsg, bool remove) {
+    for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
+        if (!matches(*it, filter, minMsg, maxMsg)) continue;
+        msg = *it;
+        if (remove) q.posted.erase(it);
+        // The cursor shape is asked for as mouse input is taken, as a real window manager does.
+        if (msg.message >= WM_MOUSEMOVE && msg.message <= WM_MBUTTONDBLCLK && window(msg.hwnd))
+            SendMessage(msg.hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(msg.hwnd), MAKELPARAM(1, msg.message));
+        return true;
+    }
+    return false;
+}
+
+bool takePaint(MSG& msg, HWND filter) {
+    for (HWND h : zOrder()) {
+        std::vector<HWND> stack{h};
+        while (!stack.empty()) {
+            HWND c = stack.back();
+            stack.pop_back();
+            Window* w = window(c);
+            if (!w || !w->visible) continue;
+            if (w->hasInvalid && (!filter || filter == c)) {
+                msg = MSG{c, WM_PAINT, 0, 0, now(), display().cursor()};
+                return true;
+            }
+            stack.insert(stack.end(), w->children.begin(), w->children.end());
+        }
+    }
+    return false;
+}
+
+bool takeTimer(MSG& msg, HWND filter, bool remove) {
+    DWORD t = now();
+    Timer* best = nullptr;
+    for (Timer& tm : q.timers)
+        if ((!filter || tm.hwnd == filter) && static_cast<int32_t>(t - tm.due) >= 0 &&
+            (!best || static_cast<int32_t>(tm.due - best->due) < 0))
+            best = &tm;
+    if (!best) return false;
+    msg = MSG{best->hwnd, WM_TIMER, best->id, reinterpret_cast<LPARAM>(best->proc), t, display().cursor()};
+    if (remove) best->due = t + best->interval;
+    return true;
+}
+
+bool nextDeadline(DWORD& deadline) {
+    bool any = false;
+    for (const Timer& tm : q.timers)
+        if (!any || static_cast<int32_t>(tm.due - deadline) < 0) {
+            deadline = tm.due;
+            any = true;
+        }
+    uint32_t scripted;
+    if (display().backend().nextDue(scripted) && (!any || static_cast<int32_t>(scripted - deadline) < 0)) {
+        deadline = scripted;
+        any = true;
+    }
+    return any;
+}
+
+}  // namespace
+
+bool fetchMessage(MSG& msg, HWND filter, UINT minMsg, UINT maxMsg, bool remove, bool block) {
+    ensureStarted();
+    for (;;) {
+        pumpInput(0);
+        if (takePosted(msg, filter, minMsg, maxMsg, remove)) return true;
+        if (q.quit && !filter) {
+            msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(q.quitCode), 0, now(), display().cursor()};
+            if (remove) q.quit = false;
+            return true;
+        }
+        bool paintWanted = minMsg == 0 && maxMsg == 0 ? true : (WM_PAINT >= minMsg && WM_PAINT <= maxMsg);
+        if (paintWanted && takePaint(msg, filter)) return true;
+        bool timerWanted = minMsg == 0 && maxMsg == 0 ? true : (WM_TIMER >= minMsg && WM_TIMER <= maxMsg);
+        if (timerWanted && takeTimer(msg, filter, remove)) return true;
+
+        display().flush();
+        DWORD t = now();
+        if (!block) {
+            // An empty poll rests a millisecond, or less when input comes.
+            if (clock().isVirtual()) clock().advance(1);
+            else pumpInput(1);
+            return false;
+        }
+        DWORD deadline = 0;
+        bool any = nextDeadline(deadline);
+        if (clock().isVirtual()) {
+            if (!any) {
+                std::fprintf(stderr, "zephyr: nothing is left to wait for (virtual clock)\n");
+                std::exit(3);
+            }
+            clock().advanceTo(deadline);
+        } else {
+            int wait = any ? std::max<int>(0, static_cast<int32_t>(deadline - t)) : 1000;
+            pumpInput(std::max(std::min(wait, 1000), 1));
+        }
+    }
+}
+
+void removeTimersOf(HWND h) {
+    auto& t = q.timers;
+    for (auto it = t.begin(); it != t.end();) {
+        if (it->hwnd == h) {
+            --liveCount(ZK_TIMER);
+            it = t.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool callMsgFilter(MSG* msg, int code) {
+    if (q.msgFilters.empty()) return false;
+    return q.msgFilters.back()(code, 0, reinterpret_cast<LPARAM>(msg)) != 0;
+}
+
+}  // namespace platform
+
+using platform::q;
+
+BOOL GetMessage(LPMSG msg, HWND hwnd, UINT minMsg, UINT maxMsg) {
+    MSG m;
+    platform::fetchMessage(m, hwnd, minMsg, maxMsg, true, true);
+    if (msg) *msg = m;
+    return m.message != WM_QUIT;
+}
+
+BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT minMsg, UINT maxMsg, UINT remove) {
+    MSG m;
+    if (!platform::fetchMessage(m, hwnd, minMsg, maxMsg, (remove & PM_REMOVE) != 0, false)) return FALSE;
+    if (msg) *msg = m;
+    return TRUE;
+}
+
+BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    platform::ensureStarted();
+    if (hwnd && !platform::window(hwnd)) return FALSE;
+    platform::post(hwnd, msg, wParam, lParam);
+    return TRUE;
+}
+
+LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    platform::Window* w = platform::window(hwnd);
+    if (!w || !w->proc) return 0;
+    return w->proc(hwnd, msg, wParam, lParam);
+}
+
+BOOL TranslateMessage(const MSG* msg) {
+    if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
+    bool shift = (msg->lParam & platform::kShiftBit) != 0;
+    char c = platform::charForKey(static_cast<int>(msg->wParam), shift);
+    if ((msg->lParam & platform::kCtrlBit) && msg->wParam >= 'A' && msg->wParam <= 'Z')
+        c = static_cast<char>(msg->wParam - 'A' + 1);
+    if (!c) return FALSE;
+    UINT charMsg = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
+    // The character comes next, ahead of later input.
+    q.posted.push_front(MSG{msg->hwnd, charMsg, static_cast<WPARAM>(static_cast<unsigned char>(c)), msg->lParam,
+                            msg->time, msg->pt});
+    return TRUE;
+}
+
+LRESULT DispatchMessage(const MSG* msg) {
+    if (!msg) return 0;
+    if (msg->message == WM_TIMER && msg->lParam) {
+        auto proc = reinterpret_cast<void(CALLBACK*)(HWND, UINT, UINT, DWORD)>(msg->lParam);
+        proc(msg->hwnd, WM_TIMER, static_cast<UINT>(msg->wParam), msg->time);
+        return 0;
+    }
+    if (msg->message == WM_PAINT) {
+        platform::Window* w = platform::window(msg->hwnd);
+        LRESULT r = SendMessage(msg->hwnd, WM_PAINT, 0, 0);
+        // A procedure that did not paint still validates, or the paint would come back forever.
+        if (platform::window(msg->hwnd) && w->hasInvalid) DefWindowProc(msg->hwnd, WM_PAINT, 0, 0);
+        return r;
+    }
+    return SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+void PostQuitMessage(int code) {
+    q.quit = true;
+    q.quitCode = code;
+}
+
+UINT RegisterWindowMessage(LPCSTR name) {
+    if (!name || !*name) return 0;
+    std::string key = name;
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    auto it = q.registered.find(key);
+    if (it != q.registered.end()) return it->second;
+    UINT id = 0xC000 + static_cast<UINT>(q.registered.size());
+    if (id > 0xFFFF) return 0;
+    q.registered[key] = id;
+    return id;
+}
+
+SHORT GetKeyState(int vk) { return q.keys[vk & 0xFF]; }
+
+UINT SetTimer(HWND hwnd, UINT id, UINT timeout, FARPROC proc) {
+    platform::ensureStarted();
+    if (hwnd && !platform::window(hwnd)) return 0;
+    if (!hwnd) id = q.nextTimerId++;
+    UINT interval = std::max(timeout, platform::minTimerInterval());
+    for (auto& t : q.timers)
+        if (t.hwnd == hwnd && t.id == id) {
+            t.interval = interval;
+            t.due = platform::now() + interval;
+            t.proc = proc;
+            return id ? id : 1;
+        }
+    q.timers.push_back({hwnd, id, interval, platform::now() + interval, proc});
+    ++platform::liveCount(ZK_TIMER);
+    return id ? id : 1;
+}
+
+BOOL KillTimer(HWND hwnd, UINT id) {
+    auto& t = q.timers;
+    auto it = std::find_if(t.begin(), t.end(), [&](const auto& x) { return x.hwnd == hwnd && x.id == id; });
+    if (it == t.end()) return FALSE;
+    t.erase(it);
+    --platform::liveCount(ZK_TIMER);
+    // A timer message already taken but not yet handled is not withdrawn; none is ever queued.
+    return TRUE;
+}
+
+BOOL GetCursorPos(LPPOINT pt) {
+    platform::ensureStarted();
+    if (!pt) return FALSE;
+    *pt = platform::display().cursor();
+    return TRUE;
+}
+
+BOOL SetCursorPos(int x, int y) {
+    platform::ensureStarted();
+    platform::display().setCursor(x, y, true);
+    return TRUE;
+}
+
+HCURSOR SetCursor(HCURSOR cursor) {
+    static HCURSOR current = nullptr;
+    HCURSOR old = current;
+    current = cursor;
+    platform::display().showCursor(cursor != nullptr);
+    return old;
+}
+
+HICON LoadIcon(HINSTANCE, LPCSTR) { return nullptr; }  // the program ships no icons
+HCURSOR LoadCursor(HINSTANCE, LPCSTR) { return nullptr; }
+
+HOOKPROC SetWindowsHook(int idHook, HOOKPROC proc) {
+    if (idHook != WH_MSGFILTER || !proc) return nullptr;
+    HOOKPROC previous = q.msgFilters.empty() ? nullptr : q.msgFilters.back();
+    q.msgFilters.push_back(proc);
+    return previous;
+}
+
+BOOL UnhookWindowsHook(int idHook, HOOKPROC proc) {
+    auto& f = q.msgFilters;
+    auto it = std::find(f.begin(), f.end(), proc);
+    if (idHook != WH_MSGFILTER || it == f.end()) return FALSE;
+    f.erase(it);
+    return TRUE;
+}
+
+LRESULT DefHookProc(int code, WPARAM wParam, LPARAM lParam, HOOKPROC* next) {
+    return next && *next ? (*next)(code, wParam, lParam) : 0;
+}
+
+FARPROC MakeProcInstance(FARPROC proc, HINSTANCE) {
+    if (!proc) return nullptr;
+    ++platform::liveCount(ZK_PROCINSTANCE);
+    return proc;
+}
+
+void FreeProcInstance(FARPROC proc) {
+    if (proc) --platform::liveCount(ZK_PROCINSTANCE);
+}
+
+BOOL ZephyrInject(LPCSTR line) {
+    platform::ensureStarted();
+    std::deque<platform::InputEvent> events;
+    if (!line || !platform::parseScriptCommand(line, events)) return FALSE;
+    for (const auto& e : events) platform::takeInput(e);
+    return TRUE;
+}

@@ -1,0 +1,39 @@
+// Calls of this platform with no customary counterpart: object counts and test support.
+#pragma once
+
+#include "platform/win/base.h"
+
+// Kinds of objects whose live counts can be read; also the kind bits of their handles.
+enum ZEPHYR_OBJECT_KIND {
+    ZK_WINDOW = 1,
+    ZK_DC,
+    ZK_BITMAP,
+    ZK_BRUSH,
+    ZK_FONT,
+    ZK_PALETTE,
+    ZK_RESOURCE,
+    ZK_INSTANCE,
+    ZK_TIMER,
+    ZK_PROCINSTANCE,
+    ZK_COUNT
+};
+int ZephyrLiveObjects(int kind);
+
+// Switches the headless display to another size and format, "headless:WIDTHxHEIGHTxBPP" with
+// BPP 4, 8 or 32. Fails while windows exist. Objects already made keep their formats.
+BOOL ZephyrSetDisplay(LPCSTR spec);
+
+// Reads one pixel of the composed screen as 0x00RRGGBB.
+DWORD ZephyrScreenPixel(int x, int y);
+
+// Saves the composed screen as a PNG file.
+BOOL ZephyrSnapshot(LPCSTR path);
+
+// Queues input as the headless display's script does: one script line, such as "key a",
+// "move 3 0", "moveto 10 10", "click left", "type abc" (without the "at MS" prefix; it is due now).
+BOOL ZephyrInject(LPCSTR line);
+
+// Watches every block transfer (BitBlt and StretchBlt), before it is made; NULL stops watching.
+typedef void (*ZEPHYR_BLT_OBSERVER)(HDC hdcDest, int x, int y, int cx, int cy, HDC hdcSrc, int xSrc, int ySrc,
+                                    int cxSrc, int cySrc, DWORD rop);
+void ZephyrObserveBlits(ZEPHYR_BLT_OBSERVER observer);
