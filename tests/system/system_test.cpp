@@ -1,0 +1,118 @@
+// The whole program, headless, driven by scripted input.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "run.h"
+
+namespace {
+
+// Whether a PNG snapshot shows only black, and its size.
+bool allBlack(const std::string& path, int& width, int& height) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return false;
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
+    for (png_byte b : pixels)
+        if (b) return false;
+    return true;
+}
+
+}  // namespace
+
+TEST(System, SwitchesChooseSaverOrSetupByTheWholeCommandLine) {
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        bool saver;
+    } cases[] = {
+        {{"/s"}, 0, true},   {{"-S"}, 0, true},     {{"s"}, 0, true},          {{"/C"}, 1, false},
+        {{"-c"}, 1, false},  {{"c"}, 1, false},     {{}, 1, false},            {{" /s"}, 1, false},
+        {{"/s "}, 1, false}, {{"/c:42"}, 1, false}, {{"/s", "x"}, 1, false},   {{"/x"}, 1, false},
+    };
+    for (const Case& c : cases) {
+        Sandbox box;
+        std::string shot = box.dir + "/shot.png";
+        box.env["ZEPHYR_SCRIPT"] = box.file("script", "at 10 snapshot " + shot + "\nat 20 key Escape\n");
+        Outcome r = box.run(c.args);
+        SCOPED_TRACE(c.args.empty() ? "(empty)" : c.args[0]);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        EXPECT_EQ(r.err, "");
+        int w = 0, h = 0;
+        EXPECT_EQ(std::filesystem::exists(shot), c.saver);
+        if (c.saver) {
+            EXPECT_TRUE(allBlack(shot, w, h));
+            EXPECT_EQ(w, 320);
+            EXPECT_EQ(h, 200);
+        }
+    }
+}
+
+TEST(System, TheSaverEndsCleanlyOnKeysButtonsAndMovement) {
+    const char* endings[] = {"at 50 key a", "at 50 key alt+p", "at 50 click right", "at 50 click middle",
+                             "at 40 move 1 0\nat 50 move 2 2", "at 40 moveto 10 10\nat 50 moveto 12 12"};
+    for (const char* ending : endings) {
+        SCOPED_TRACE(ending);
+        Sandbox box;
+        box.env["ZEPHYR_SCRIPT"] = box.file("script", std::string("# ends the saver\n") + ending + "\n");
+        Outcome r = box.run({"/s"});
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.err, "");  // nothing left behind
+    }
+}
+
+TEST(System, ASecondSaverExitsAtOnceWhileOneRuns) {
+    Sandbox box;
+    box.env["ZEPHYR_CLOCK"] = "real";
+    box.env["ZEPHYR_SCRIPT"] = box.file("first", "at 20000 key a\n");
+    pid_t first = box.start({"/s"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::string shot = box.dir + "/second.png";
+    box.env["ZEPHYR_SCRIPT"] = box.file("second", "at 0 snapshot " + shot + "\nat 10 key a\n");
+    Outcome second = box.wait(box.start({"/s"}));
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_FALSE(std::filesystem::exists(shot));
+    kill(first, SIGTERM);
+    box.wait(first);
+    // A copy that is gone holds no lock.
+    Outcome third = box.run({"/s"});
+    EXPECT_EQ(third.exitCode, 0);
+    EXPECT_TRUE(std::filesystem::exists(shot));
+}
+
+TEST(System, PlatformOptionsAndBadInput) {
+    Sandbox box;
+    Outcome help = box.run({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("Usage: zephyr"), std::string::npos);
+    Outcome version = box.run({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out.rfind("zephyr ", 0), 0u);
+
+    box.env["ZEPHYR_SCRIPT"] = box.file("bad", "at 10 key a\nat 20 jump 3\n");
+    Outcome bad = box.run({"/s"});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.err.find("bad:2"), std::string::npos) << bad.err;
+
+    box.env["ZEPHYR_SCRIPT"] = "";
+    box.env["ZEPHYR_DISPLAY"] = "headless:0x10x32";
+    EXPECT_EQ(box.run({"/s"}).exitCode, 2);
+    box.env["ZEPHYR_DISPLAY"] = "";
+    box.env["DISPLAY"] = "";
+    box.env["WAYLAND_DISPLAY"] = "";
+    Outcome none = box.run({"/s"});
+    EXPECT_EQ(none.exitCode, 2);
+    EXPECT_NE(none.err.find("no display"), std::string::npos);
+
+    // Options given on the command line win over the variables, and are not the program's.
+    box.env["ZEPHYR_DISPLAY"] = "sdl";
+    box.env["ZEPHYR_SCRIPT"] = box.file("key", "at 5 key a\n");
+    EXPECT_EQ(box.run({"--display=headless:64x48x8", "--clock", "virtual", "/s"}).exitCode, 0);
+}
