@@ -1,11 +1,30 @@
 // Pixel surfaces: the storage of bitmaps, window backings and the screen.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace platform {
+
+// Pixel storage starts on a cache line, so that whole-row copies between surfaces keep source
+// and target equally aligned (string moves slow down badly when they are not).
+template <typename T>
+struct CacheLineAllocator {
+    using value_type = T;
+    static constexpr std::align_val_t kAlign{64};
+    CacheLineAllocator() = default;
+    template <typename U>
+    CacheLineAllocator(const CacheLineAllocator<U>&) {}
+    T* allocate(size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), kAlign)); }
+    void deallocate(T* p, size_t) { ::operator delete(p, kAlign); }
+    template <typename U>
+    bool operator==(const CacheLineAllocator<U>&) const {
+        return true;
+    }
+};
 
 // Formats of 1, 4 and 8 bits keep one byte per pixel (the colour index, or 0/1 for monochrome)
 // so that every raster operation works on whole bytes; 32-bit pixels are 0x00RRGGBB.
@@ -14,7 +33,7 @@ struct Surface {
     int height = 0;
     int bpp = 32;
     int stride = 0;  // bytes per row
-    std::vector<uint8_t> data;
+    std::vector<uint8_t, CacheLineAllocator<uint8_t>> data;
 
     Surface() = default;
     Surface(int w, int h, int bitsPerPixel) { reset(w, h, bitsPerPixel); }

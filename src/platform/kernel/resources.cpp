@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/core/handles.h"
 #include "platform/core/internal.h"
@@ -25,8 +26,9 @@ Registry& registry() {
     return r;
 }
 
+// A loaded resource is a writable copy, as programs may change what they load (a DIB's colours).
 struct LoadedResource {
-    const RESOURCEENTRY* entry;
+    std::vector<uint8_t> data;
 };
 
 HandleTable<LoadedResource>& loaded() {
@@ -40,15 +42,17 @@ UINT typeId(LPCSTR type) { return IS_INTRESOURCE(type) ? static_cast<UINT>(reint
 
 bool resourceExtent(const void* p, const uint8_t*& begin, size_t& size) {
     auto* q = static_cast<const uint8_t*>(p);
-    for (auto& [key, e] : registry().resources) {
-        auto* b = static_cast<const uint8_t*>(e.data);
-        if (q >= b && q < b + e.size) {
-            begin = b;
-            size = e.size;
-            return true;
-        }
-    }
-    return false;
+    auto within = [&](const uint8_t* b, size_t n) {
+        if (q < b || q >= b + n) return false;
+        begin = b;
+        size = n;
+        return true;
+    };
+    for (auto& [key, e] : registry().resources)
+        if (within(static_cast<const uint8_t*>(e.data), e.size)) return true;
+    bool found = false;
+    loaded().forEach([&](void*, const LoadedResource& r) { found = found || within(r.data.data(), r.data.size()); });
+    return found;
 }
 
 }  // namespace platform
@@ -82,12 +86,15 @@ HGLOBAL LoadResource(HINSTANCE hInstance, HRSRC hrsrc) {
     const RESOURCEENTRY* e = entryOf(hrsrc);
     if (!e) return nullptr;
     platform::ensureStarted();
-    return platform::loaded().add<HGLOBAL>(std::make_unique<platform::LoadedResource>(platform::LoadedResource{e}));
+    auto r = std::make_unique<platform::LoadedResource>();
+    auto* bytes = static_cast<const uint8_t*>(e->data);
+    r->data.assign(bytes, bytes + e->size);
+    return platform::loaded().add<HGLOBAL>(std::move(r));
 }
 
 void* LockResource(HGLOBAL hglb) {
     auto* r = platform::loaded().get(hglb);
-    return r ? const_cast<void*>(r->entry->data) : nullptr;
+    return r ? r->data.data() : nullptr;
 }
 
 BOOL GlobalUnlock(HGLOBAL hglb) { return FALSE; }  // FALSE: no lock count is left

@@ -127,7 +127,7 @@ void takeInput(const InputEvent& e) {
                            t - q.lastButtonTime <= 500 && std::abs(pt.x - q.lastButtonPos.x) <= 2 &&
                            std::abs(pt.y - q.lastButtonPos.y) <= 2;
                 if (dbl) {
-                    msg += 2;  // the double-click message follows the button's up message
+                    msg += 2;  // each button's double-click message is its down message plus 2
                     q.lastButton = -1;
                 } else {
                     q.lastButton = e.button;

@@ -216,6 +216,9 @@ UINT GetSystemPaletteEntries(HDC hDC, UINT iStart, UINT nEntries, LPPALETTEENTRY
 HBITMAP CreateDIBitmap(HDC hDC, const BITMAPINFOHEADER* lpbmih, DWORD fdwInit, const void* lpbInit,
                        const BITMAPINFO* lpbmi, UINT fuUsage);
 
+// A bitmap resource as a bitmap of the display's format.
+HBITMAP LoadBitmap(HINSTANCE hInstance, LPCSTR lpszBitmap);
+
 // Text.
 HFONT CreateFontIndirect(const LOGFONT* lplf);
 int DrawText(HDC hDC, LPCSTR lpsz, int cb, LPRECT lprc, UINT fuFormat);

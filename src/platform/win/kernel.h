@@ -43,6 +43,14 @@ int GetPrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDef
                             int cbReturnBuffer, LPCSTR lpszFilename);
 BOOL WritePrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszString, LPCSTR lpszFilename);
 
+// Files. _lcreat creates or truncates a file for writing and never follows a symbolic link
+// (a link planted in a shared folder must not redirect the write).
+typedef int HFILE;
+#define HFILE_ERROR (-1)
+HFILE _lcreat(LPCSTR lpszFilename, int fnAttribute);
+UINT _lwrite(HFILE hf, const void* lpBuffer, UINT cbBuffer);
+HFILE _lclose(HFILE hf);
+
 // Strings, ANSI character set.
 int lstrcmpi(LPCSTR lpszString1, LPCSTR lpszString2);
 int lstrcmp(LPCSTR lpszString1, LPCSTR lpszString2);

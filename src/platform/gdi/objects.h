@@ -1,0 +1,121 @@
+// Drawing objects behind the handles (device contexts, bitmaps, brushes, fonts, palettes) and
+// the helpers that the drawing calls share.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/handles.h"
+#include "platform/core/internal.h"
+#include "platform/gdi/raster.h"
+#include "platform/gdi/surface.h"
+#include "platform/win/gdi.h"
+
+namespace platform {
+
+struct BitmapObject {
+    Surface surface;
+    HDC owner = nullptr;  // the memory DC it is selected into; the stock bitmap has none
+    bool stock = false;
+};
+
+struct BrushObject {
+    COLORREF color = 0;
+    bool hollow = false;
+    bool stock = false;
+};
+
+struct FontObject {
+    LOGFONT lf{};
+    bool stock = false;
+};
+
+struct PaletteObject {
+    std::vector<PALETTEENTRY> entries;
+    std::vector<uint8_t> xlate;  // hardware index of each entry after the last realisation
+    bool stock = false;
+};
+
+// What SaveDC keeps.
+struct DcState {
+    HBITMAP bitmap = nullptr;
+    HBRUSH brush = nullptr;
+    HFONT font = nullptr;
+    HPALETTE palette = nullptr;
+    bool paletteBackground = false;
+    COLORREF text = 0x000000;
+    COLORREF bk = 0xFFFFFF;
+    int bkMode = OPAQUE;
+    int mapMode = MM_TEXT;
+};
+
+struct DcObject {
+    bool window = false;  // from GetDC; otherwise a memory DC
+    HWND hwnd = nullptr;
+    DcState state;
+    std::vector<DcState> saved;
+};
+
+HandleTable<DcObject>& dcTable();
+HandleTable<BitmapObject>& bitmapTable();
+HandleTable<BrushObject>& brushTable();
+HandleTable<FontObject>& fontTable();
+HandleTable<PaletteObject>& paletteTable();
+
+inline DcObject* dcOf(HDC h) { return dcTable().get(h); }
+inline BitmapObject* bitmapOf(HBITMAP h) { return bitmapTable().get(h); }
+
+// The format of the display's bitmaps: 4, 8 or 32.
+int displayFormat();
+// A new bitmap of a surface; null when the size is refused (sides 1 to 16384) or memory is short.
+HBITMAP newBitmap(int width, int height, int bpp);
+HBITMAP adoptBitmap(Surface&& surface);
+
+// Stock objects exist from the first drawing call on and are not counted as live objects.
+HBITMAP stockBitmap();
+HBRUSH stockBrush(int index);
+HFONT stockFont();
+HPALETTE stockPalette();
+
+// Where a DC draws: a surface, the DC's origin on it and the clip, all in surface coordinates.
+struct Target {
+    Surface* surface = nullptr;
+    int originX = 0;
+    int originY = 0;
+    RECT clip{0, 0, 0, 0};  // inside the surface
+    bool window = false;    // window DCs tell the window about damage
+    HWND hwnd = nullptr;
+};
+bool resolveTarget(const DcObject& dc, Target& t);
+void damage(const Target& t, const RECT& surfaceRect);
+
+// A colour 0x00RRGGBB as a pixel of the format (nearest palette colour for indexed formats).
+uint32_t pixelOfXrgb(uint32_t xrgb, int bpp);
+// A COLORREF as a pixel of the format (nearest palette colour for indexed formats). The DC, if
+// given, resolves PALETTEINDEX colours through its selected palette.
+uint32_t pixelOf(COLORREF color, int bpp, const DcObject* dc = nullptr);
+// A pixel of the format as 0x00RRGGBB.
+uint32_t xrgbOfPixel(uint32_t pixel, int bpp);
+
+// The 256 colours an 8-bit surface's indexes stand for: the hardware palette of the 8-bit display.
+const uint32_t* palette256();
+// Counts changes of palette256(), for caches of nearest colours.
+uint32_t paletteGeneration();
+// Nearest index of palette256() / of the 16 colours, cached.
+uint8_t nearest256(uint32_t xrgb);
+uint8_t nearest16(uint32_t xrgb);
+// Resets the cache for 32-bit to indexed conversions of the format and returns it.
+NearestCache& nearestCacheFor(int bpp);
+
+// The conversion from pixels of the source format to the target's format for a transfer
+// between the two DCs (monochrome rules take the source's background and the target's text and
+// background colours). `lut` must hold 256 entries and outlive the conversion.
+PixelConversion conversionFor(const DcObject& src, int srcBpp, const DcObject& dst, int dstBpp, uint32_t* lut);
+
+// A palette is going away: it can no longer be the realised one.
+void forgetPalette(HPALETTE h);
+
+// Test support and display changes: the hardware palette back to its start state.
+void resetHardwarePalette();
+
+}  // namespace platform

@@ -1,0 +1,246 @@
+#include "platform/gdi/raster.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace platform {
+
+bool ropOf(uint32_t code, Rop& rop) {
+    switch (code) {
+        case 0x00CC0020: rop = Rop::Copy; return true;
+        case 0x00330008: rop = Rop::NotCopy; return true;
+        case 0x008800C6: rop = Rop::And; return true;
+        case 0x00EE0086: rop = Rop::Paint; return true;
+        case 0x00660046: rop = Rop::Invert; return true;
+        case 0x00000042: rop = Rop::Black; return true;
+        case 0x00FF0062: rop = Rop::White; return true;
+        default: return false;
+    }
+}
+
+namespace {
+
+// Scratch rows, kept between calls so that transfers do not allocate.
+uint8_t* scratch(int which, size_t bytes) {
+    static std::vector<uint8_t> rows[2];
+    if (rows[which].size() < bytes) rows[which].resize(bytes);
+    return rows[which].data();
+}
+
+// Whole rows in 16-byte blocks (vector registers on every x86-64), two at a time, then bytes.
+typedef uint64_t Block __attribute__((vector_size(16)));
+
+template <typename Op>
+inline void combine(uint8_t* __restrict d, const uint8_t* __restrict s, size_t n, uint64_t mask, Op op) {
+    const Block m = {mask, mask};
+    size_t i = 0;
+    for (; i + 2 * sizeof(Block) <= n; i += 2 * sizeof(Block)) {
+        Block a0, a1, b0, b1;
+        std::memcpy(&a0, d + i, sizeof a0);
+        std::memcpy(&a1, d + i + sizeof(Block), sizeof a1);
+        std::memcpy(&b0, s + i, sizeof b0);
+        std::memcpy(&b1, s + i + sizeof(Block), sizeof b1);
+        a0 = op(a0, b0, m);
+        a1 = op(a1, b1, m);
+        std::memcpy(d + i, &a0, sizeof a0);
+        std::memcpy(d + i + sizeof(Block), &a1, sizeof a1);
+    }
+    for (; i < n; ++i) {
+        uint64_t mb = (mask >> (8 * (i & 7))) & 0xFF;
+        d[i] = static_cast<uint8_t>(op(uint64_t{d[i]}, uint64_t{s[i]}, mb));
+    }
+}
+
+// The NOT mask of a format, repeated over 64 bits.
+uint64_t wideMask(int bpp) {
+    switch (bpp) {
+        case 32: return 0x00FFFFFF00FFFFFFull;
+        case 8: return 0xFFFFFFFFFFFFFFFFull;
+        case 4: return 0x0F0F0F0F0F0F0F0Full;
+        default: return 0x0101010101010101ull;
+    }
+}
+
+void fillRow(uint8_t* d, int bpp, int n, uint32_t pixel) {
+    if (bpp == 32) {
+        uint32_t* p = reinterpret_cast<uint32_t*>(d);
+        std::fill(p, p + n, pixel);
+    } else {
+        std::memset(d, static_cast<int>(pixel & 0xFF), static_cast<size_t>(n));
+    }
+}
+
+}  // namespace
+
+void convertRow(const PixelConversion& conv, int srcBpp, int dstBpp, const uint8_t* src, uint8_t* dst, int n) {
+    using K = PixelConversion::Kind;
+    switch (conv.kind) {
+        case K::None:
+            std::memcpy(dst, src, static_cast<size_t>(n) * (dstBpp == 32 ? 4 : 1));
+            break;
+        case K::ToMono:
+            if (srcBpp == 32) {
+                const uint32_t* s = reinterpret_cast<const uint32_t*>(src);
+                for (int i = 0; i < n; ++i) dst[i] = (s[i] & 0xFFFFFF) == conv.key;
+            } else {
+                uint8_t key = static_cast<uint8_t>(conv.key);
+                for (int i = 0; i < n; ++i) dst[i] = src[i] == key;
+            }
+            break;
+        case K::FromMono:
+            if (dstBpp == 32) {
+                uint32_t* d = reinterpret_cast<uint32_t*>(dst);
+                for (int i = 0; i < n; ++i) d[i] = src[i] ? conv.one : conv.zero;
+            } else {
+                uint8_t zero = static_cast<uint8_t>(conv.zero), one = static_cast<uint8_t>(conv.one);
+                for (int i = 0; i < n; ++i) dst[i] = src[i] ? one : zero;
+            }
+            break;
+        case K::Lookup:
+            if (dstBpp == 32) {
+                uint32_t* d = reinterpret_cast<uint32_t*>(dst);
+                for (int i = 0; i < n; ++i) d[i] = conv.lut[src[i]];
+            } else {
+                for (int i = 0; i < n; ++i) dst[i] = static_cast<uint8_t>(conv.lut[src[i]]);
+            }
+            break;
+        case K::Nearest: {
+            const uint32_t* s = reinterpret_cast<const uint32_t*>(src);
+            for (int i = 0; i < n; ++i) dst[i] = conv.cache->lookup(s[i]);
+            break;
+        }
+    }
+}
+
+void ropRow(Rop rop, int bpp, uint8_t* dst, const uint8_t* src, int n) {
+    size_t bytes = static_cast<size_t>(n) * (bpp == 32 ? 4 : 1);
+    uint64_t mask = wideMask(bpp);
+    switch (rop) {
+        case Rop::Copy: std::memmove(dst, src, bytes); break;
+        case Rop::NotCopy:
+            combine(dst, src, bytes, mask, [](auto, auto s, auto m) { return ~s & m; });
+            break;
+        case Rop::And:
+            combine(dst, src, bytes, mask, [](auto d, auto s, auto) { return d & s; });
+            break;
+        case Rop::Paint:
+            combine(dst, src, bytes, mask, [](auto d, auto s, auto) { return d | s; });
+            break;
+        case Rop::Invert:
+            combine(dst, src, bytes, mask, [](auto d, auto s, auto) { return d ^ s; });
+            break;
+        case Rop::Black: fillRow(dst, bpp, n, 0); break;
+        case Rop::White: fillRow(dst, bpp, n, pixelMask(bpp)); break;
+    }
+}
+
+bool clipBlit(const RECT& dstClip, const RECT* srcClip, const BlitRequest& in, BlitArea& out) {
+    if (in.w <= 0 || in.h <= 0) return false;
+    int64_t l = std::max<int64_t>(in.dx, dstClip.left);
+    int64_t t = std::max<int64_t>(in.dy, dstClip.top);
+    int64_t r = std::min<int64_t>(in.dx + in.w, dstClip.right);
+    int64_t b = std::min<int64_t>(in.dy + in.h, dstClip.bottom);
+    if (srcClip) {
+        const int64_t ox = in.dx - in.sx, oy = in.dy - in.sy;
+        l = std::max<int64_t>(l, srcClip->left + ox);
+        t = std::max<int64_t>(t, srcClip->top + oy);
+        r = std::min<int64_t>(r, srcClip->right + ox);
+        b = std::min<int64_t>(b, srcClip->bottom + oy);
+    }
+    if (l >= r || t >= b) return false;
+    out.dx = static_cast<int>(l);
+    out.dy = static_cast<int>(t);
+    out.w = static_cast<int>(r - l);
+    out.h = static_cast<int>(b - t);
+    out.sx = static_cast<int>(in.sx + (l - in.dx));
+    out.sy = static_cast<int>(in.sy + (t - in.dy));
+    return true;
+}
+
+void blitSurface(Surface& dst, const Surface* src, const BlitArea& a, Rop rop, const PixelConversion& conv) {
+    const int dB = dst.bytesPerPixel();
+    if (!ropReadsSource(rop) || !src) {
+        if (ropReadsSource(rop)) return;
+        for (int y = 0; y < a.h; ++y) ropRow(rop, dst.bpp, dst.row(a.dy + y) + static_cast<size_t>(a.dx) * dB, nullptr, a.w);
+        return;
+    }
+    const int sB = src->bytesPerPixel();
+    const bool same = src == &dst;
+    const bool convert = conv.kind != PixelConversion::Kind::None;
+    // Rows of the same surface go bottom-up when the target lies below the source, so that no
+    // source row is overwritten before it is read.
+    const bool upward = same && a.dy > a.sy;
+    uint8_t* tmp = (convert || (same && rop != Rop::Copy)) ? scratch(0, static_cast<size_t>(a.w) * 4) : nullptr;
+    for (int i = 0; i < a.h; ++i) {
+        int y = upward ? a.h - 1 - i : i;
+        uint8_t* d = dst.row(a.dy + y) + static_cast<size_t>(a.dx) * dB;
+        const uint8_t* s = src->row(a.sy + y) + static_cast<size_t>(a.sx) * sB;
+        if (convert) {
+            convertRow(conv, src->bpp, dst.bpp, s, tmp, a.w);
+            s = tmp;
+        } else if (tmp) {
+            std::memcpy(tmp, s, static_cast<size_t>(a.w) * sB);
+            s = tmp;
+        }
+        ropRow(rop, dst.bpp, d, s, a.w);
+    }
+}
+
+bool stretchSurface(Surface& dst, const RECT& dstClip, int64_t dx, int64_t dy, int dw, int dh, const Surface& src,
+                    const RECT& srcClip, int64_t sx, int64_t sy, int sw, int sh, Rop rop,
+                    const PixelConversion& conv, RECT& changed) {
+    if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return false;
+    // Destination pixel i samples the source pixel under its centre.
+    // (128-bit: positions and sizes may be any int.)
+    auto srcAt = [](int64_t origin, int64_t i, int64_t s, int64_t d) {
+        return static_cast<int64_t>(origin + (static_cast<__int128>(2 * i + 1) * s) / (2 * d));
+    };
+    int64_t i0 = std::max<int64_t>(0, dstClip.left - dx);
+    int64_t i1 = std::min<int64_t>(dw, dstClip.right - dx);
+    int64_t j0 = std::max<int64_t>(0, dstClip.top - dy);
+    int64_t j1 = std::min<int64_t>(dh, dstClip.bottom - dy);
+    while (i0 < i1 && srcAt(sx, i0, sw, dw) < srcClip.left) ++i0;
+    while (i0 < i1 && srcAt(sx, i1 - 1, sw, dw) >= srcClip.right) --i1;
+    while (j0 < j1 && srcAt(sy, j0, sh, dh) < srcClip.top) ++j0;
+    while (j0 < j1 && srcAt(sy, j1 - 1, sh, dh) >= srcClip.bottom) --j1;
+    if (i0 >= i1 || j0 >= j1) return false;
+    // Sample positions grow with i, so every position between the two trimmed ends is valid.
+    const int n = static_cast<int>(i1 - i0);
+    static std::vector<int> columns;
+    columns.resize(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) columns[k] = static_cast<int>(srcAt(sx, i0 + k, sw, dw));
+    const int sB = src.bytesPerPixel();
+    const int dB = dst.bytesPerPixel();
+    uint8_t* gathered = scratch(0, static_cast<size_t>(n) * 4);
+    uint8_t* converted = scratch(1, static_cast<size_t>(n) * 4);
+    const bool convert = conv.kind != PixelConversion::Kind::None;
+    for (int64_t j = j0; j < j1; ++j) {
+        int y = static_cast<int>(srcAt(sy, j, sh, dh));
+        const uint8_t* srow = src.row(y);
+        if (sB == 4) {
+            const uint32_t* s32 = reinterpret_cast<const uint32_t*>(srow);
+            uint32_t* g = reinterpret_cast<uint32_t*>(gathered);
+            for (int k = 0; k < n; ++k) g[k] = s32[columns[k]];
+        } else {
+            for (int k = 0; k < n; ++k) gathered[k] = srow[columns[k]];
+        }
+        const uint8_t* s = gathered;
+        if (convert) {
+            convertRow(conv, src.bpp, dst.bpp, gathered, converted, n);
+            s = converted;
+        }
+        ropRow(rop, dst.bpp, dst.row(static_cast<int>(dy + j)) + static_cast<size_t>(dx + i0) * dB, s, n);
+    }
+    changed = RECT{static_cast<int>(dx + i0), static_cast<int>(dy + j0), static_cast<int>(dx + i1),
+                   static_cast<int>(dy + j1)};
+    return true;
+}
+
+void fillSurface(Surface& s, const RECT& r, uint32_t pixel) {
+    const int B = s.bytesPerPixel();
+    for (int y = r.top; y < r.bottom; ++y)
+        fillRow(s.row(y) + static_cast<size_t>(r.left) * B, s.bpp, r.right - r.left, pixel);
+}
+
+}  // namespace platform

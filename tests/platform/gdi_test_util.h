@@ -1,0 +1,94 @@
+// Shared pieces of the drawing tests: a fixture that picks the display and checks that no
+// drawing object leaks, and memory bitmaps whose raw pixels a test can set and read.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/objects.h"
+#include "platform/win.h"
+
+namespace gditest {
+
+inline constexpr int kKinds[] = {ZK_DC, ZK_BITMAP, ZK_BRUSH, ZK_FONT, ZK_PALETTE};
+
+inline std::array<int, 5> liveCounts() {
+    std::array<int, 5> c{};
+    for (int i = 0; i < 5; ++i) c[i] = ZephyrLiveObjects(kKinds[i]);
+    return c;
+}
+
+// Opens a headless display of the given format with a fresh hardware palette; at the end the
+// live object counts must be what they were at the start.
+class GdiFixture : public ::testing::Test {
+protected:
+    explicit GdiFixture(int bpp = 32) : bpp_(bpp) {}
+    void SetUp() override {
+        std::string spec = "headless:64x48x" + std::to_string(bpp_);
+        ASSERT_TRUE(ZephyrSetDisplay(spec.c_str()));
+        platform::resetHardwarePalette();
+        start_ = liveCounts();
+    }
+    void TearDown() override {
+        ZephyrObserveBlits(nullptr);
+        EXPECT_EQ(liveCounts(), start_) << "drawing objects leaked (DC, bitmap, brush, font, palette)";
+    }
+    int bpp_;
+    std::array<int, 5> start_{};
+};
+
+// A memory DC with a new bitmap of any format selected; frees both.
+class MemBitmap {
+public:
+    MemBitmap(int w, int h, int bpp) {
+        bm = CreateBitmap(w, h, 1, bpp, nullptr);
+        dc = CreateCompatibleDC(nullptr);
+        old = SelectObject(dc, bm);
+    }
+    explicit MemBitmap(HBITMAP adopt) : bm(adopt) {
+        dc = CreateCompatibleDC(nullptr);
+        old = SelectObject(dc, bm);
+    }
+    ~MemBitmap() {
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        DeleteObject(bm);
+    }
+    MemBitmap(const MemBitmap&) = delete;
+    MemBitmap& operator=(const MemBitmap&) = delete;
+
+    platform::Surface& surface() const { return platform::bitmapOf(bm)->surface; }
+    int width() const { return surface().width; }
+    int height() const { return surface().height; }
+    uint32_t at(int x, int y) const {
+        const platform::Surface& s = surface();
+        return s.bpp == 32 ? s.row32(y)[x] : s.row(y)[x];
+    }
+    void set(int x, int y, uint32_t p) {
+        platform::Surface& s = surface();
+        if (s.bpp == 32)
+            s.row32(y)[x] = p;
+        else
+            s.row(y)[x] = static_cast<uint8_t>(p);
+    }
+    void fill(uint32_t p) {
+        for (int y = 0; y < height(); ++y)
+            for (int x = 0; x < width(); ++x) set(x, y, p);
+    }
+    std::vector<uint32_t> pixels() const {
+        std::vector<uint32_t> v;
+        for (int y = 0; y < height(); ++y)
+            for (int x = 0; x < width(); ++x) v.push_back(at(x, y));
+        return v;
+    }
+
+    HBITMAP bm = nullptr;
+    HDC dc = nullptr;
+    HGDIOBJ old = nullptr;
+};
+
+}  // namespace gditest
