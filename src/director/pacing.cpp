@@ -1,0 +1,48 @@
+// Pacing of effect steps and the input test that breaks them off.
+#include "director/director.h"
+
+#include "fxeffect/fxeffect.h"
+
+POINT pFirstMousePos;
+POINT pCurrMousePos;
+short bBreakOut;
+short bKeyDown;
+
+short MouseMoved(void) {
+    if (pCurrMousePos.x != pFirstMousePos.x) return 1;
+    if (pCurrMousePos.y != pFirstMousePos.y) return 1;
+    return 0;
+}
+
+BOOL fxDelayPending(DWORD dwStart, DWORD dwDelay, DWORD dwNow) {
+    DWORD dwTime = dwStart + dwDelay;
+    if (dwNow > dwTime) return FALSE;
+    // A clock that wraps past the deadline would otherwise hold the step for another 49 days.
+    return static_cast<DWORD>(dwNow - dwStart) <= dwDelay;
+}
+
+short fxDelay(LPFXEFFECTSTRUC fx) {
+    short iRetcode = FX_OK;
+    DWORD dwStart = timeGetTime();
+    MSG keymsg;
+
+    // At least one poll; an empty poll rests until the clock moves on.
+    do {
+        GetCursorPos(&pCurrMousePos);
+        if (!PeekMessage(&keymsg, NULL, 0, 0, PM_REMOVE)) continue;  // movement needs a message
+        if (keymsg.message == WM_KEYDOWN || keymsg.message == WM_LBUTTONDOWN || keymsg.message == WM_RBUTTONDOWN) {
+            iRetcode = FXERR_BREAKOUT;
+            bKeyDown = 1;
+            bBreakOut = 1;
+            break;
+        }
+        if (MouseMoved()) {
+            iRetcode = FXERR_BREAKOUT;
+            bKeyDown = 0;
+            bBreakOut = 1;
+            break;
+        }
+        // Anything else is dropped, neither translated nor dispatched.
+    } while (fxDelayPending(dwStart, fx->dwDelay, timeGetTime()));
+    return iRetcode;
+}

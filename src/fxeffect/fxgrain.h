@@ -1,0 +1,52 @@
+// Inside the effects engine: the grain primitives and the effect routines.
+#pragma once
+
+#include "fxeffect/fxeffect.h"
+
+// Grain primitives. Offsets are relative to the region's origins.
+short fxBeginGrain(LPFXEFFECTSTRUC fx);
+short fxDisplayGrain(short iGSX, short iGSY, short iGDX, short iGDY, LPFXEFFECTSTRUC fx);
+void fxEndGrain(LPFXEFFECTSTRUC fx);
+
+// Grain (c, r) of the grid, source and destination alike.
+inline short fxGridGrain(int c, int r, LPFXEFFECTSTRUC fx) {
+    short x = static_cast<short>(c * fx->iHGrain);
+    short y = static_cast<short>(r * fx->iVGrain);
+    return fxDisplayGrain(x, y, x, y, fx);
+}
+
+// A grid without a single grain: every effect on it ends at once.
+inline bool fxGridEmpty(LPFXEFFECTSTRUC fx) { return fx->iNumHGrains <= 0 || fx->iNumVGrains <= 0; }
+
+// Slats per grain of size iSize: rounded up.
+inline short fxSlatCount(short iSize, short iSGrain) {
+    return static_cast<short>(iSize / iSGrain + (iSize % iSGrain != 0 ? 1 : 0));
+}
+
+// Sweeps.
+short fxWipeEffect(LPFXEFFECTSTRUC fx);
+short fxSlideEffect(LPFXEFFECTSTRUC fx);
+short fxWeaveEffect(LPFXEFFECTSTRUC fx);
+short fxSlideWeaveEffect(LPFXEFFECTSTRUC fx);
+short fxInterleaveEffect(LPFXEFFECTSTRUC fx);
+
+// Slatted effects.
+short fxBlindEffect(LPFXEFFECTSTRUC fx);
+short fxSlideBlindEffect(LPFXEFFECTSTRUC fx);
+short fxGrowLinesEffect(LPFXEFFECTSTRUC fx);
+
+// Symmetric openings.
+short fxCrushEffect(LPFXEFFECTSTRUC fx);
+short fxSplitEffect(LPFXEFFECTSTRUC fx);
+short fxExplodeEffect(LPFXEFFECTSTRUC fx);
+
+// Paths.
+short fxSnakeEffect(LPFXEFFECTSTRUC fx);
+short fxSpiralEffect(LPFXEFFECTSTRUC fx);
+short fxDiagonalEffect(LPFXEFFECTSTRUC fx);
+
+// Dissolve and falling rows.
+extern const DWORD fxRandMasks[32];
+short fxRandomEffect(LPFXEFFECTSTRUC fx);
+short fxDripEffect(LPFXEFFECTSTRUC fx);
+short fxSandEffect(LPFXEFFECTSTRUC fx);
