@@ -1,0 +1,101 @@
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+
+#include "images/images.h"
+
+RGBQUAD colors[256];
+
+// The logical palette as the loader builds it.
+struct tagLOGPAL256 {
+    WORD palVersion;
+    WORD palNumEntries;
+    PALETTEENTRY palPalEntry[256];
+};
+
+int IsPaletteDevice(HDC hDC) { return GetDeviceCaps(hDC, RASTERCAPS) & RC_PALETTE; }
+
+DWORD GetNumDisplayColors(HDC hDC) {
+    int bits = IsPaletteDevice(hDC) ? GetDeviceCaps(hDC, COLORRES) : GetDeviceCaps(hDC, BITSPIXEL);
+    // 2 to the 32nd does not fit the count: such a display offers as many colours as can be told.
+    if (bits >= 32) return 0xFFFFFFFF;
+    return bits <= 0 ? 1 : static_cast<DWORD>(1) << bits;
+}
+
+int NumColors(const BITMAPINFOHEADER* lpBmpInfo) {
+    if (lpBmpInfo->biClrUsed) return static_cast<int>(lpBmpInfo->biClrUsed);
+    if (lpBmpInfo->biBitCount <= 8) return 1 << lpBmpInfo->biBitCount;
+    return 0;
+}
+
+LPBYTE DibBits(const BITMAPINFOHEADER* lpBmpInfo) {
+    return const_cast<LPBYTE>(reinterpret_cast<const BYTE*>(lpBmpInfo)) + 40 + 4 * NumColors(lpBmpInfo);
+}
+
+// One "R G B" line per colour-table entry.
+static void WriteRunPal(void) {
+    HFILE hf = _lcreat("run.pal", 0);
+    if (hf == HFILE_ERROR) return;
+    for (const RGBQUAD& c : colors) {
+        char line[16];
+        int n = std::snprintf(line, sizeof(line), "%d %d %d\n", c.rgbRed, c.rgbGreen, c.rgbBlue);
+        _lwrite(hf, line, static_cast<UINT>(n));
+    }
+    _lclose(hf);
+}
+
+HBITMAP LoadDIBitmap(HINSTANCE hInst, HDC hDC, LPCSTR lpszRes, HPALETTE* lphPal) {
+    HBITMAP hBitmap = nullptr;
+    HRSRC hRes = FindResource(hInst, lpszRes, RT_BITMAP);
+    if (!hRes) return nullptr;
+    HGLOBAL hMem = LoadResource(hInst, hRes);
+    if (!hMem) return nullptr;
+    auto* lpbi = static_cast<BITMAPINFOHEADER*>(LockResource(hMem));
+    if (!lpbi) {
+        FreeResource(hMem);
+        return nullptr;
+    }
+    if (NumColors(lpbi) == 256 && hDC) {
+        int nSaved = SaveDC(hDC);
+        static tagLOGPAL256 pal;
+        std::memset(&pal, 0, sizeof(pal));
+        pal.palVersion = 0x300;
+        pal.palNumEntries = 256;
+        auto* rgb = reinterpret_cast<RGBQUAD*>(reinterpret_cast<BYTE*>(lpbi) + 40);
+        BOOL bPalDevice = IsPaletteDevice(hDC) != 0;
+        if (bPalDevice) {
+            // The static colours take the system's values.
+            GetSystemPaletteEntries(hDC, 0, 10, &pal.palPalEntry[0]);
+            GetSystemPaletteEntries(hDC, 246, 10, &pal.palPalEntry[246]);
+            for (int i : {0, 246})
+                for (int k = i; k < i + 10; ++k) {
+                    rgb[k].rgbRed = pal.palPalEntry[k].peRed;
+                    rgb[k].rgbGreen = pal.palPalEntry[k].peGreen;
+                    rgb[k].rgbBlue = pal.palPalEntry[k].peBlue;
+                }
+        }
+        for (int i = 10; i < 246; ++i) {
+            pal.palPalEntry[i].peRed = rgb[i].rgbRed;
+            pal.palPalEntry[i].peGreen = rgb[i].rgbGreen;
+            pal.palPalEntry[i].peBlue = rgb[i].rgbBlue;
+            pal.palPalEntry[i].peFlags = PC_RESERVED;
+        }
+        std::memcpy(colors, rgb, sizeof(colors));
+        WriteRunPal();
+        if (!*lphPal && bPalDevice) *lphPal = CreatePalette(reinterpret_cast<LOGPALETTE*>(&pal));
+        if (*lphPal || !bPalDevice) {
+            HPALETTE hOldPal = nullptr;
+            if (bPalDevice) {
+                hOldPal = SelectPalette(hDC, *lphPal, FALSE);
+                RealizePalette(hDC);
+            }
+            hBitmap = CreateDIBitmap(hDC, lpbi, CBM_INIT, DibBits(lpbi), reinterpret_cast<BITMAPINFO*>(lpbi),
+                                     DIB_RGB_COLORS);
+            if (bPalDevice) SelectPalette(hDC, hOldPal, FALSE);
+        }
+        RestoreDC(hDC, nSaved);
+    }
+    GlobalUnlock(hMem);
+    FreeResource(hMem);
+    return hBitmap;
+}
