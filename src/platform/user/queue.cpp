@@ -167,9 +167,20 @@ void takeInput(const InputEvent& e) {
 }
 
 void pumpInput(int timeoutMs) {
-    std::deque<InputEvent> events;
+    static std::deque<InputEvent> events;  // kept: polls come a thousand times a second
     display().pump(events, now(), timeoutMs);
-    for (const InputEvent& e : events) takeInput(e);
+    while (!events.empty()) {
+        InputEvent e = std::move(events.front());
+        events.pop_front();
+        takeInput(e);
+    }
+}
+
+// A poll that finds only a paint the caller will not make still leaves the queue idle: rest as
+// an empty poll does, or a polling loop that drops paints would spin.
+void restAfterPoll() {
+    if (clock().isVirtual()) clock().advance(1);
+    else pumpInput(1);
 }
 
 bool matches(const MSG& m, HWND filter, UINT minMsg, UINT maxMsg) {
@@ -250,7 +261,10 @@ bool fetchMessage(MSG& msg, HWND filter, UINT minMsg, UINT maxMsg, bool remove, 
             return true;
         }
         bool paintWanted = minMsg == 0 && maxMsg == 0 ? true : (WM_PAINT >= minMsg && WM_PAINT <= maxMsg);
-        if (paintWanted && takePaint(msg, filter)) return true;
+        if (paintWanted && takePaint(msg, filter)) {
+            if (!block) restAfterPoll();
+            return true;
+        }
         bool timerWanted = minMsg == 0 && maxMsg == 0 ? true : (WM_TIMER >= minMsg && WM_TIMER <= maxMsg);
         if (timerWanted && takeTimer(msg, filter, remove)) return true;
 
@@ -258,8 +272,7 @@ bool fetchMessage(MSG& msg, HWND filter, UINT minMsg, UINT maxMsg, bool remove, 
         DWORD t = now();
         if (!block) {
             // An empty poll rests a millisecond, or less when input comes.
-            if (clock().isVirtual()) clock().advance(1);
-            else pumpInput(1);
+            restAfterPoll();
             return false;
         }
         DWORD deadline = 0;
