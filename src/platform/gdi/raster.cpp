@@ -28,29 +28,79 @@ uint8_t* scratch(int which, size_t bytes) {
     return rows[which].data();
 }
 
-// Whole rows in 16-byte blocks (vector registers on every x86-64), two at a time, then bytes.
-typedef uint64_t Block __attribute__((vector_size(16)));
-
-template <typename Op>
-inline void combine(uint8_t* __restrict d, const uint8_t* __restrict s, size_t n, uint64_t mask, Op op) {
-    const Block m = {mask, mask};
+// Whole rows in vector blocks of V (16 bytes everywhere, 32 with AVX2), two at a time, then
+// bytes. The operation is a template argument so that no vector crosses a call.
+template <typename V, Rop R>
+__attribute__((always_inline)) inline void combineRow(uint8_t* __restrict d, const uint8_t* __restrict s, size_t n,
+                                                      uint64_t mask) {
+    constexpr size_t kLanes = sizeof(V) / sizeof(uint64_t);
+    V m;
+    for (size_t k = 0; k < kLanes; ++k) m[k] = mask;
     size_t i = 0;
-    for (; i + 2 * sizeof(Block) <= n; i += 2 * sizeof(Block)) {
-        Block a0, a1, b0, b1;
+    for (; i + 2 * sizeof(V) <= n; i += 2 * sizeof(V)) {
+        V a0, a1, b0, b1;
         std::memcpy(&a0, d + i, sizeof a0);
-        std::memcpy(&a1, d + i + sizeof(Block), sizeof a1);
+        std::memcpy(&a1, d + i + sizeof(V), sizeof a1);
         std::memcpy(&b0, s + i, sizeof b0);
-        std::memcpy(&b1, s + i + sizeof(Block), sizeof b1);
-        a0 = op(a0, b0, m);
-        a1 = op(a1, b1, m);
+        std::memcpy(&b1, s + i + sizeof(V), sizeof b1);
+        if constexpr (R == Rop::And) {
+            a0 &= b0;
+            a1 &= b1;
+        } else if constexpr (R == Rop::Paint) {
+            a0 |= b0;
+            a1 |= b1;
+        } else if constexpr (R == Rop::Invert) {
+            a0 ^= b0;
+            a1 ^= b1;
+        } else {
+            a0 = ~b0 & m;
+            a1 = ~b1 & m;
+        }
         std::memcpy(d + i, &a0, sizeof a0);
-        std::memcpy(d + i + sizeof(Block), &a1, sizeof a1);
+        std::memcpy(d + i + sizeof(V), &a1, sizeof a1);
     }
     for (; i < n; ++i) {
-        uint64_t mb = (mask >> (8 * (i & 7))) & 0xFF;
-        d[i] = static_cast<uint8_t>(op(uint64_t{d[i]}, uint64_t{s[i]}, mb));
+        const uint8_t y = s[i];
+        if constexpr (R == Rop::And) d[i] &= y;
+        else if constexpr (R == Rop::Paint) d[i] |= y;
+        else if constexpr (R == Rop::Invert) d[i] ^= y;
+        else d[i] = static_cast<uint8_t>(~y & (mask >> (8 * (i & 7))));
     }
 }
+
+typedef uint64_t Block16 __attribute__((vector_size(16)));
+
+template <typename V>
+__attribute__((always_inline)) inline void combineAny(Rop rop, uint8_t* d, const uint8_t* s, size_t n, uint64_t mask) {
+    switch (rop) {
+        case Rop::And: combineRow<V, Rop::And>(d, s, n, mask); break;
+        case Rop::Paint: combineRow<V, Rop::Paint>(d, s, n, mask); break;
+        case Rop::Invert: combineRow<V, Rop::Invert>(d, s, n, mask); break;
+        default: combineRow<V, Rop::NotCopy>(d, s, n, mask); break;
+    }
+}
+
+void combineSse(Rop rop, uint8_t* d, const uint8_t* s, size_t n, uint64_t mask) {
+    combineAny<Block16>(rop, d, s, n, mask);
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+typedef uint64_t Block32 __attribute__((vector_size(32)));
+
+__attribute__((target("avx2"))) void combineAvx2(Rop rop, uint8_t* d, const uint8_t* s, size_t n, uint64_t mask) {
+    combineAny<Block32>(rop, d, s, n, mask);
+}
+
+void combine(Rop rop, uint8_t* d, const uint8_t* s, size_t n, uint64_t mask) {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2)
+        combineAvx2(rop, d, s, n, mask);
+    else
+        combineSse(rop, d, s, n, mask);
+}
+#else
+void combine(Rop rop, uint8_t* d, const uint8_t* s, size_t n, uint64_t mask) { combineSse(rop, d, s, n, mask); }
+#endif
 
 // The NOT mask of a format, repeated over 64 bits.
 uint64_t wideMask(int bpp) {
@@ -119,17 +169,9 @@ void ropRow(Rop rop, int bpp, uint8_t* dst, const uint8_t* src, int n) {
     switch (rop) {
         case Rop::Copy: std::memmove(dst, src, bytes); break;
         case Rop::NotCopy:
-            combine(dst, src, bytes, mask, [](auto, auto s, auto m) { return ~s & m; });
-            break;
         case Rop::And:
-            combine(dst, src, bytes, mask, [](auto d, auto s, auto) { return d & s; });
-            break;
         case Rop::Paint:
-            combine(dst, src, bytes, mask, [](auto d, auto s, auto) { return d | s; });
-            break;
-        case Rop::Invert:
-            combine(dst, src, bytes, mask, [](auto d, auto s, auto) { return d ^ s; });
-            break;
+        case Rop::Invert: combine(rop, dst, src, bytes, mask); break;
         case Rop::Black: fillRow(dst, bpp, n, 0); break;
         case Rop::White: fillRow(dst, bpp, n, pixelMask(bpp)); break;
     }
