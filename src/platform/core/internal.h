@@ -28,6 +28,7 @@ int screenHeight();
 // colours at 0-9 and 246-255), the 16 standard colours on the 4-bit display.
 const uint32_t* hardwarePalette();   // gdi
 void hardwarePaletteChanged();       // display: the whole screen must be presented again
+void resetHardwarePalette();         // gdi: back to the start state, for a new display
 
 // The resource holding p, if any: its first byte and size (bounds for decoders).
 bool resourceExtent(const void* p, const uint8_t*& begin, size_t& size);  // kernel

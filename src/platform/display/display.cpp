@@ -86,7 +86,7 @@ void Display::damage(const RECT& screenRect) {
     RECT r = clipToScreen(screenRect, width_, height_);
     if (empty(r)) return;
     // Many small rectangles (a dissolve) collapse into their bounding box.
-    if (damage_.size() >= 64) {
+    if (damage_.size() >= 16) {
         RECT& b = damage_.front();
         for (auto& d : damage_) {
             b.left = std::min(b.left, d.left);

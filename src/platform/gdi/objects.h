@@ -115,7 +115,4 @@ PixelConversion conversionFor(const DcObject& src, int srcBpp, const DcObject& d
 // A palette is going away: it can no longer be the realised one.
 void forgetPalette(HPALETTE h);
 
-// Test support and display changes: the hardware palette back to its start state.
-void resetHardwarePalette();
-
 }  // namespace platform

@@ -202,21 +202,22 @@ bool takePosted(MSG& msg, HWND filter, UINT minMsg, UINT maxMsg, bool remove) {
     return false;
 }
 
+// The first visible window, in z-order and then depth first, that waits for its paint.
+HWND invalidWindow(HWND h, HWND filter) {
+    Window* w = window(h);
+    if (!w || !w->visible) return nullptr;
+    if (w->hasInvalid && (!filter || filter == h)) return h;
+    for (HWND c : w->children)
+        if (HWND found = invalidWindow(c, filter)) return found;
+    return nullptr;
+}
+
 bool takePaint(MSG& msg, HWND filter) {
-    for (HWND h : zOrder()) {
-        std::vector<HWND> stack{h};
-        while (!stack.empty()) {
-            HWND c = stack.back();
-            stack.pop_back();
-            Window* w = window(c);
-            if (!w || !w->visible) continue;
-            if (w->hasInvalid && (!filter || filter == c)) {
-                msg = MSG{c, WM_PAINT, 0, 0, now(), display().cursor()};
-                return true;
-            }
-            stack.insert(stack.end(), w->children.begin(), w->children.end());
+    for (HWND h : zOrder())
+        if (HWND found = invalidWindow(h, filter)) {
+            msg = MSG{found, WM_PAINT, 0, 0, now(), display().cursor()};
+            return true;
         }
-    }
     return false;
 }
 

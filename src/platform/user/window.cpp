@@ -480,6 +480,7 @@ BOOL ZephyrSetDisplay(LPCSTR spec) {
     if (!spec || !platform::zOrder().empty()) return FALSE;
     std::string error;
     if (!platform::display().reformat(spec, error)) return FALSE;
+    platform::resetHardwarePalette();
     platform::hardwarePaletteChanged();
     return TRUE;
 }
