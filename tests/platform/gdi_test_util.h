@@ -28,8 +28,8 @@ class GdiFixture : public ::testing::Test {
 protected:
     explicit GdiFixture(int bpp = 32) : bpp_(bpp) {}
     void SetUp() override {
-        std::string spec = "headless:64x48x" + std::to_string(bpp_);
-        ASSERT_TRUE(ZephyrSetDisplay(spec.c_str()));
+        std::string display = "headless:64x48x" + std::to_string(bpp_);
+        ASSERT_TRUE(ZephyrSetDisplay(display.c_str()));
         platform::resetHardwarePalette();
         start_ = liveCounts();
     }

@@ -11,9 +11,9 @@ namespace platform {
 
 namespace {
 
-bool parseHeadless(const std::string& spec, int& w, int& h, int& bpp) {
+bool parseHeadless(const std::string& kind, int& w, int& h, int& bpp) {
     char tail = 0;
-    if (std::sscanf(spec.c_str(), "headless:%dx%dx%d%c", &w, &h, &bpp, &tail) != 3) return false;
+    if (std::sscanf(kind.c_str(), "headless:%dx%dx%d%c", &w, &h, &bpp, &tail) != 3) return false;
     return w > 0 && h > 0 && w <= 16384 && h <= 16384 && (bpp == 4 || bpp == 8 || bpp == 32);
 }
 
@@ -30,9 +30,9 @@ Display& display() {
     return d;
 }
 
-bool Display::open(const std::string& spec, const std::string& scriptPath, std::string& error) {
+bool Display::open(const std::string& kind, const std::string& scriptPath, std::string& error) {
     int w = 0, h = 0, bpp = 32;
-    if (spec == "sdl") {
+    if (kind == "sdl") {
         if (!scriptPath.empty()) {
             error = "ZEPHYR_SCRIPT works with the headless display only";
             return false;
@@ -41,11 +41,11 @@ bool Display::open(const std::string& spec, const std::string& scriptPath, std::
         if (!backend_) return false;
         w = backend_->width();
         h = backend_->height();
-    } else if (parseHeadless(spec, w, h, bpp)) {
+    } else if (parseHeadless(kind, w, h, bpp)) {
         backend_ = makeHeadlessBackend(w, h, scriptPath, clock().startReading(), error);
         if (!backend_) return false;
     } else {
-        error = "ZEPHYR_DISPLAY must be sdl or headless:WIDTHxHEIGHTxBPP with BPP 4, 8 or 32, not \"" + spec + "\"";
+        error = "ZEPHYR_DISPLAY must be sdl or headless:WIDTHxHEIGHTxBPP with BPP 4, 8 or 32, not \"" + kind + "\"";
         return false;
     }
     width_ = w;
@@ -59,9 +59,9 @@ bool Display::open(const std::string& spec, const std::string& scriptPath, std::
     return true;
 }
 
-bool Display::reformat(const std::string& spec, std::string& error) {
+bool Display::reformat(const std::string& kind, std::string& error) {
     int w, h, bpp;
-    if (!parseHeadless(spec, w, h, bpp) || (backend_ && backend_->live())) {
+    if (!parseHeadless(kind, w, h, bpp) || (backend_ && backend_->live())) {
         error = "only a headless display can be reformatted";
         return false;
     }

@@ -13,8 +13,8 @@ namespace platform {
 class Display {
 public:
     // "sdl" or "headless:WxHxBPP"; scriptPath only for headless. False with error set on failure.
-    bool open(const std::string& spec, const std::string& scriptPath, std::string& error);
-    bool reformat(const std::string& spec, std::string& error);  // headless size and format
+    bool open(const std::string& kind, const std::string& scriptPath, std::string& error);
+    bool reformat(const std::string& kind, std::string& error);  // headless size and format
     void close();  // lets the real screen go; an off-screen one stands in
 
     int width() const { return width_; }

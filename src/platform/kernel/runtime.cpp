@@ -103,19 +103,19 @@ const char kUsage[] =
 void ensureStarted() {
     if (started) return;
     started = true;
-    std::string displaySpec = !options.display.empty() ? options.display : env("ZEPHYR_DISPLAY");
-    std::string clockSpec = !options.clock.empty() ? options.clock : env("ZEPHYR_CLOCK");
+    std::string displayKind = !options.display.empty() ? options.display : env("ZEPHYR_DISPLAY");
+    std::string clockKind = !options.clock.empty() ? options.clock : env("ZEPHYR_CLOCK");
     std::string script = !options.script.empty() ? options.script : env("ZEPHYR_SCRIPT");
-    if (clockSpec.empty()) clockSpec = "real";
-    if (clockSpec != "real" && clockSpec != "virtual") fail("ZEPHYR_CLOCK must be real or virtual, not \"" + clockSpec + "\"");
-    if (displaySpec.empty()) {
+    if (clockKind.empty()) clockKind = "real";
+    if (clockKind != "real" && clockKind != "virtual") fail("ZEPHYR_CLOCK must be real or virtual, not \"" + clockKind + "\"");
+    if (displayKind.empty()) {
         if (env("DISPLAY").empty() && env("WAYLAND_DISPLAY").empty())
             fail("no display: DISPLAY and WAYLAND_DISPLAY are unset (ZEPHYR_DISPLAY=headless:1280x720x32 runs off-screen)");
-        displaySpec = "sdl";
+        displayKind = "sdl";
     }
-    clock().start(clockSpec == "virtual");
+    clock().start(clockKind == "virtual");
     std::string error;
-    if (!display().open(displaySpec, script, error)) fail(error);
+    if (!display().open(displayKind, script, error)) fail(error);
 }
 
 }  // namespace platform

@@ -475,11 +475,11 @@ HWND SetActiveWindow(HWND h) {
     return old;
 }
 
-BOOL ZephyrSetDisplay(LPCSTR spec) {
+BOOL ZephyrSetDisplay(LPCSTR display) {
     platform::ensureStarted();
-    if (!spec || !platform::zOrder().empty()) return FALSE;
+    if (!display || !platform::zOrder().empty()) return FALSE;
     std::string error;
-    if (!platform::display().reformat(spec, error)) return FALSE;
+    if (!platform::display().reformat(display, error)) return FALSE;
     platform::resetHardwarePalette();
     platform::hardwarePaletteChanged();
     return TRUE;

@@ -21,7 +21,7 @@ int ZephyrLiveObjects(int kind);
 
 // Switches the headless display to another size and format, "headless:WIDTHxHEIGHTxBPP" with
 // BPP 4, 8 or 32. Fails while windows exist. Objects already made keep their formats.
-BOOL ZephyrSetDisplay(LPCSTR spec);
+BOOL ZephyrSetDisplay(LPCSTR display);
 
 // Reads one pixel of the composed screen as 0x00RRGGBB.
 DWORD ZephyrScreenPixel(int x, int y);
