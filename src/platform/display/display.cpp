@@ -116,20 +116,21 @@ void Display::composeDamage() {
     }
 }
 
-void Display::flush() {
-    if (damage_.empty() || !backend_ || !backend_->live()) return;
+void Display::presentDamage() {
+    if (damage_.empty()) return;
     composeDamage();
-    backend_->present(bpp_ == 32 ? screen_ : rgb_, damage_.data(), static_cast<int>(damage_.size()));
+    if (backend_ && backend_->live())
+        backend_->present(bpp_ == 32 ? screen_ : rgb_, damage_.data(), static_cast<int>(damage_.size()));
     damage_.clear();
 }
 
+void Display::flush() {
+    // Off-screen, composing waits until someone looks.
+    if (backend_ && backend_->live()) presentDamage();
+}
+
 const Surface& Display::composed() {
-    if (!damage_.empty()) {
-        composeDamage();
-        if (backend_ && backend_->live())
-            backend_->present(bpp_ == 32 ? screen_ : rgb_, damage_.data(), static_cast<int>(damage_.size()));
-        damage_.clear();
-    }
+    presentDamage();
     return bpp_ == 32 ? screen_ : rgb_;
 }
 

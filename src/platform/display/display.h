@@ -39,6 +39,7 @@ public:
 
 private:
     void composeDamage();
+    void presentDamage();
 
     std::unique_ptr<Backend> backend_;
     int width_ = 0, height_ = 0, bpp_ = 32;
