@@ -381,10 +381,16 @@ TEST_F(Effects, FailedCopiesEndTheirStepOnly) {
         {2, 1, FX_OK, "0,0 |"},               // the mirrored row is not tried after a failure
         {6, 0, FXERR_BLT, "1,0"},             // the dissolve paces after good copies only
         {5, 1, FX_OK, "0,1 2,1 2,0 0,0 | 0,0 2,0 2,1 0,1 |"},  // four mirrored copies go together
+        {10, 1, FX_OK, "0,0 |"},              // split: the outer line of the pair is not tried either
+        {16, 1, FX_OK, "0,0 2,1 |"},          // interleave: the even and odd grain of one turn go together
+        {7, 8, FX_OK, "0,1>0,0 | 0,1 | 0,0 |"},  // sand downward: one try per destination row
+        {8, 8, FX_OK, "0,1>0,0 | @0,0/4x8 |"},   // slide: the band grows after a failed step too
+        // Grow lines: a failed line ends its step, so the wave's second line (y = 2) is never tried.
+        {17, 8, FX_OK, "@0,0/4x2 | @0,4/4x2 | @0,8/4x2 | |"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "effect " << c.effect);
-        FXEFFECT fx = fxMake(c.effect, c.dir, 0, 4, 4, 1);
+        FXEFFECT fx = fxMake(c.effect, c.dir, 0, 4, 4, c.effect == 17 ? 2 : 1);
         EXPECT_EQ(RunRecorded(picture, gone, fx, 12, 8), c.result);
         EXPECT_EQ(fxRender(fxLog, 4, 4, 4, 4), c.expected);
     }
