@@ -11,10 +11,13 @@ static short NextRandom(void) {
 }
 
 short GetRandom(short iupper) {
-    short randomrange = static_cast<short>(32767 / iupper);
-    short retvalue;
+    // A bound below 1 (a screen smaller than a picture) would divide by zero or never end.
+    if (iupper < 1) iupper = 1;
+    const int randomrange = 32767 / iupper;
+    int retvalue;
     do {
-        retvalue = static_cast<short>(NextRandom() / randomrange + 1);
+        // In int: with a range of 1 the top draw gives 32768, which a short would wrap negative.
+        retvalue = NextRandom() / randomrange + 1;
     } while (retvalue > iupper);
-    return retvalue;
+    return static_cast<short>(retvalue);
 }

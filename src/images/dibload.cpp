@@ -29,7 +29,9 @@ int NumColors(const BITMAPINFOHEADER* lpBmpInfo) {
 }
 
 LPBYTE DibBits(const BITMAPINFOHEADER* lpBmpInfo) {
-    return const_cast<LPBYTE>(reinterpret_cast<const BYTE*>(lpBmpInfo)) + 40 + 4 * NumColors(lpBmpInfo);
+    // Unsigned: a colour count read from a stray header must not overflow the sum.
+    return const_cast<LPBYTE>(reinterpret_cast<const BYTE*>(lpBmpInfo)) + 40 +
+           4u * static_cast<DWORD>(NumColors(lpBmpInfo));
 }
 
 // One "R G B" line per colour-table entry.
@@ -55,7 +57,10 @@ HBITMAP LoadDIBitmap(HINSTANCE hInst, HDC hDC, LPCSTR lpszRes, HPALETTE* lphPal)
         FreeResource(hMem);
         return nullptr;
     }
-    if (NumColors(lpbi) == 256 && hDC) {
+    // A resource too short for its header and 256-entry colour table is no 256-colour DIB: its
+    // table would be read, and on a palette display written, past the end.
+    const DWORD cbRes = SizeofResource(hInst, hRes);
+    if (cbRes >= sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD) && NumColors(lpbi) == 256 && hDC) {
         int nSaved = SaveDC(hDC);
         static tagLOGPAL256 pal;
         std::memset(&pal, 0, sizeof(pal));

@@ -1,7 +1,7 @@
 #include "images/images.h"
 
 void DrawMaskedBitmap(HDC hdc, HBITMAP hBitmap, int xStart, int yStart, HBITMAP hbmMask) {
-    BITMAP bm;
+    BITMAP bm{};  // stays empty when hBitmap is no bitmap
     POINT ptSize;
 
     HDC hdcTemp = CreateCompatibleDC(hdc);

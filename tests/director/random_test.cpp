@@ -30,3 +30,25 @@ TEST(GetRandom, StaysWithinOneToUpper) {
     }
     for (int v = 1; v <= 35; ++v) EXPECT_GT(seen[v], 400) << v;
 }
+
+TEST(GetRandom, WideRangesRejectTheDrawThatWouldPassTheTopOfAShort) {
+    // Seed 30091 draws 32767, 17856, 12981. From 16384 up the range is 1 per draw, so the first
+    // draw gives 32768: beyond every bound, rejected, never wrapped to a negative short.
+    const struct {
+        short upper, expected;
+    } cases[] = {{16384, 12982}, {20000, 17857}, {32767, 17857}};
+    for (const auto& c : cases) {
+        SeedRandom(30091);
+        EXPECT_EQ(GetRandom(c.upper), c.expected) << c.upper;
+    }
+}
+
+TEST(GetRandom, BoundsBelowOneActAsOne) {
+    // A screen smaller than a picture gives such bounds; they must neither divide by zero nor
+    // loop for ever. Seed 30091: 32767 / 32767 + 1 = 2 is rejected, then 17856 gives 1.
+    for (short upper : {short{0}, short{-1}, short{-32768}}) {
+        SeedRandom(30091);
+        EXPECT_EQ(GetRandom(upper), 1) << upper;
+        EXPECT_EQ(GetRandom(12), 5) << "draws as GetRandom(1) does: the next call takes the third draw";
+    }
+}

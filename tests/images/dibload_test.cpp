@@ -156,3 +156,32 @@ TEST_F(DibLoad, APlantedLinkNamedRunPalIsNotFollowed) {
     ReleaseDC(nullptr, dc);
     DeleteObject(bmp);
 }
+
+TEST_F(DibLoad, ATruncatedResourceYieldsNoneAndLeavesColoursAndRunPalAlone) {
+    // A 256-colour DIB cut short: inside its header, inside its colour table, before its pixels.
+    static std::vector<uint8_t> dib = [] {
+        std::vector<uint8_t> d(40 + 1024 + 16, 0x5A);
+        BITMAPINFOHEADER h{40, 4, 4, 1, 8, BI_RGB, 16, 0, 0, 256, 256};
+        std::memcpy(d.data(), &h, sizeof h);
+        return d;
+    }();
+    static const RESOURCEENTRY entries[] = {
+        {2, 62001, dib.data(), 30}, {2, 62002, dib.data(), 40 + 600}, {2, 62003, dib.data(), 40 + 1024}};
+    RegisterResources(entries, 3);
+    for (const char* display : {"headless:64x48x8", "headless:64x48x32"}) {
+        ASSERT_TRUE(ZephyrSetDisplay(display));
+        HDC dc = GetDC(nullptr);
+        for (const RESOURCEENTRY& e : entries) {
+            std::ofstream(dir + "/run.pal") << "untouched\n";
+            std::memset(colors, 0x11, sizeof(colors));
+            HPALETTE pal = nullptr;
+            EXPECT_EQ(load(dc, static_cast<int>(e.id), &pal), nullptr) << display << " " << e.size;
+            if (e.size < 40 + 1024) {
+                EXPECT_EQ(runPal(), std::vector<std::string>{"untouched"}) << display << " " << e.size;
+                EXPECT_EQ(colors[255].rgbRed, 0x11) << display << " " << e.size;
+            }
+            if (pal) DeleteObject(pal);
+        }
+        ReleaseDC(nullptr, dc);
+    }
+}

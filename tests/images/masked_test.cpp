@@ -1,6 +1,9 @@
 // Drawing a picture through its mask.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <vector>
+
 #include "images/images.h"
 
 namespace {
@@ -136,6 +139,72 @@ TEST_P(Masked, PartlyOutsideDrawsTheVisiblePartAndRestoresThePicture) {
         }
     DeleteObject(pic);
     DeleteObject(black);
+}
+
+TEST_P(Masked, APictureThatIsNoBitmapDrawsNothing) {
+    HBITMAP black = mask(10, 10, [](int, int) { return false; });
+    HBITMAP pic = picture(10, 10, kPicture);
+    DeleteObject(pic);  // a stale handle
+    DrawMaskedBitmap(target, pic, 0, 0, black);
+    DrawMaskedBitmap(target, nullptr, 0, 0, black);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) ASSERT_EQ(at(x, y), near(kBackground));
+    DeleteObject(black);
+}
+
+struct Blit {
+    HDC dst, src;
+    int x, y, w, h, xs, ys;
+    DWORD rop;
+};
+std::vector<Blit> g_blits;
+
+TEST_P(Masked, NineWholeRectangleCopiesInOrderAndOneWriteToTheTarget) {
+    HBITMAP pic = picture(7, 5, kPicture);
+    HBITMAP half = mask(7, 5, [](int x, int) { return x >= 3; });
+    g_blits.clear();
+    ZephyrObserveBlits([](HDC d, int x, int y, int w, int h, HDC s, int xs, int ys, int, int, DWORD rop) {
+        g_blits.push_back(Blit{d, s, x, y, w, h, xs, ys, rop});
+    });
+    DrawMaskedBitmap(target, pic, -2, 3, half);
+    ZephyrObserveBlits(nullptr);
+    ASSERT_EQ(g_blits.size(), 9u);
+    const Blit* b = g_blits.data();
+    HDC temp = b[0].src, save = b[0].dst, object = b[1].dst, scratch = b[1].src, back = b[2].dst, mem = b[3].dst;
+    const struct {
+        HDC dst, src;
+        DWORD rop;
+    } expected[] = {
+        {save, temp, SRCCOPY},       // keep the picture
+        {object, scratch, SRCCOPY},  // the object mask from the mask
+        {back, object, NOTSRCCOPY},  // its inverse
+        {mem, target, SRCCOPY},      // the background
+        {mem, object, SRCAND},       // the picture's shape cut out of it
+        {temp, back, SRCAND},        // the transparent area cut out of the picture
+        {mem, temp, SRCPAINT},       // the two combined
+        {target, mem, SRCCOPY},      // shown
+        {temp, save, SRCCOPY},       // the picture put back
+    };
+    int writesToTarget = 0;
+    for (size_t i = 0; i < 9; ++i) {
+        EXPECT_EQ(b[i].dst, expected[i].dst) << i;
+        EXPECT_EQ(b[i].src, expected[i].src) << i;
+        EXPECT_EQ(b[i].rop, expected[i].rop) << i;
+        EXPECT_EQ(b[i].w, 7) << i;
+        EXPECT_EQ(b[i].h, 5) << i;
+        const bool atTarget = i == 3 ? (b[i].xs == -2 && b[i].ys == 3 && b[i].x == 0 && b[i].y == 0)
+                            : i == 7 ? (b[i].x == -2 && b[i].y == 3 && b[i].xs == 0 && b[i].ys == 0)
+                                     : (b[i].x == 0 && b[i].y == 0 && b[i].xs == 0 && b[i].ys == 0);
+        EXPECT_TRUE(atTarget) << i;
+        writesToTarget += b[i].dst == target;
+    }
+    EXPECT_EQ(writesToTarget, 1);
+    // Six distinct work contexts, none of them the target.
+    std::set<HDC> work{temp, save, object, scratch, back, mem};
+    EXPECT_EQ(work.size(), 6u);
+    EXPECT_EQ(work.count(target), 0u);
+    DeleteObject(pic);
+    DeleteObject(half);
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, Masked,

@@ -82,7 +82,9 @@ TEST(Resources, MasksAreBlackAndWhiteAndThreeOfThemWhollyOpaque) {
                 else if (c != 0) ++other;
             }
         EXPECT_EQ(other, 0);
-        if (n == 3 || n == 7 || n == 11) EXPECT_EQ(white, 0);
+        if (n == 3 || n == 7 || n == 11) {
+            EXPECT_EQ(white, 0);
+        }
         SelectObject(dc, old);
         DeleteObject(mask);
     }

@@ -28,6 +28,7 @@ protected:
             wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
             registered = RegisterClass(&wc);
         }
+        ASSERT_TRUE(ZephyrSetDisplay("headless:640x480x32"));  // other suites change it
         seen.clear();
         refuseDeactivation = false;
         hwnd = make(0, 0, 640, 480);
@@ -118,7 +119,9 @@ TEST_F(Queue, KeysTranslateToCharactersWithShiftAndAlt) {
         TranslateMessage(&m);
         if (m.message == WM_CHAR) chars.push_back(static_cast<UINT>(m.wParam));
         if (m.message == WM_SYSCHAR) sysChars.push_back(static_cast<UINT>(m.wParam));
-        if (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) EXPECT_EQ(m.hwnd, hwnd);
+        if (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) {
+            EXPECT_EQ(m.hwnd, hwnd);
+        }
     }
     EXPECT_EQ(chars, (std::vector<UINT>{'a', 'B', '!'}));
     EXPECT_EQ(sysChars, std::vector<UINT>{'p'});

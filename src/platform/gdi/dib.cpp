@@ -28,6 +28,24 @@ size_t readable(const void* p, size_t trusted) {
     return trusted;
 }
 
+// How far the pixels at `bits` may be read. When the header lies in a resource, pixels inside it
+// end with it, and pixels past its end, up to where the header and colour table it claims would
+// put them in a packed DIB, are the missing pixels of a truncated resource: none may be read.
+// Other pixels end with the resource that holds them, or else after the header's own figure.
+size_t bitsReadable(const uint8_t* info, const BITMAPINFOHEADER& h, const uint8_t* bits, size_t trusted) {
+    const uint8_t* begin;
+    size_t size;
+    if (resourceExtent(info, begin, size)) {
+        const uintptr_t at = reinterpret_cast<uintptr_t>(bits), from = reinterpret_cast<uintptr_t>(begin);
+        const uintptr_t end = from + size;
+        if (at >= from && at < end) return end - at;
+        const uint64_t entries = h.biClrUsed ? h.biClrUsed : (h.biBitCount <= 8 ? uint64_t{1} << h.biBitCount : 0);
+        const uint64_t packedEnd = reinterpret_cast<uintptr_t>(info) + uint64_t{h.biSize} + 4 * entries;
+        if (at >= end && at <= packedEnd) return 0;
+    }
+    return readable(bits, trusted);
+}
+
 constexpr uint32_t kLargestHeader = 124;  // the longest header layout in use
 
 }  // namespace
@@ -106,7 +124,7 @@ HBITMAP CreateDIBitmap(HDC hDC, const BITMAPINFOHEADER* lpbmih, DWORD fdwInit, c
         trusted = h.biSizeImage;
     }
     dib.bits = static_cast<const uint8_t*>(lpbInit);
-    dib.bitsSize = readable(lpbInit, trusted);
+    dib.bitsSize = bitsReadable(info, h, dib.bits, trusted);
     if (dib.bitsSize == 0) return nullptr;  // compressed data of no stated size cannot be bounded
     return bitmapFromDib(dib);
 }

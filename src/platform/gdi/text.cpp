@@ -7,6 +7,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -229,28 +230,30 @@ struct Cell {
     bool underline;
 };
 
+// Widths and positions are 64-bit: a long enough string, or a rectangle spanning most of the
+// int range, would overflow int.
 struct Line {
     std::vector<Cell> cells;
-    int width = 0;
+    int64_t width = 0;
 };
 
-int advanceOf(SizedFont& f, uint8_t c, int x, UINT format) {
+int advanceOf(SizedFont& f, uint8_t c, int64_t x, UINT format) {
     if (c == '\t' && (format & DT_EXPANDTABS)) {
         int stop = 8 * std::max(1, f.tm.tmAveCharWidth);
-        return stop - x % stop;
+        return stop - static_cast<int>(x % stop);
     }
     return fontCache().glyph(f, c).advance;
 }
 
-int widthOf(SizedFont& f, const std::vector<Cell>& cells, size_t from, size_t to, UINT format) {
-    int x = 0;
+int64_t widthOf(SizedFont& f, const std::vector<Cell>& cells, size_t from, size_t to, UINT format) {
+    int64_t x = 0;
     for (size_t i = from; i < to; ++i) x += advanceOf(f, cells[i].c, x, format);
     return x;
 }
 
 // Splits text into lines: at line ends unless DT_SINGLELINE, and at blanks to fit `width` with
 // DT_WORDBREAK. '&' marks the next character as a mnemonic ("&&" is one '&') unless DT_NOPREFIX.
-std::vector<Line> layout(SizedFont& f, const char* text, int n, UINT format, int width) {
+std::vector<Line> layout(SizedFont& f, const char* text, int n, UINT format, int64_t width) {
     std::vector<std::vector<Cell>> paragraphs(1);
     for (int i = 0; i < n; ++i) {
         uint8_t c = static_cast<uint8_t>(text[i]);
@@ -303,9 +306,13 @@ std::vector<Line> layout(SizedFont& f, const char* text, int n, UINT format, int
 // Draws glyph coverage in one colour: blended on 32-bit surfaces, solid (half covered or more)
 // on indexed ones.
 // Returns the pixels it may have changed.
-RECT drawGlyph(Surface& s, const RECT& clip, const Glyph& g, int x0, int y0, uint32_t pixel, uint32_t xrgb) {
-    int left = std::max<int>(x0, clip.left), right = std::min<int>(x0 + g.width, clip.right);
-    int top = std::max<int>(y0, clip.top), bottom = std::min<int>(y0 + g.rows, clip.bottom);
+RECT drawGlyph(Surface& s, const RECT& clip, const Glyph& g, int64_t x0, int64_t y0, uint32_t pixel, uint32_t xrgb) {
+    const int64_t l = std::max<int64_t>(x0, clip.left), r = std::min<int64_t>(x0 + g.width, clip.right);
+    const int64_t t = std::max<int64_t>(y0, clip.top), b = std::min<int64_t>(y0 + g.rows, clip.bottom);
+    if (l >= r || t >= b) return RECT{0, 0, 0, 0};
+    // Inside the clip now, so these fit an int.
+    const int left = static_cast<int>(l), right = static_cast<int>(r);
+    const int top = static_cast<int>(t), bottom = static_cast<int>(b);
     const uint32_t tr = (xrgb >> 16) & 0xFF, tg = (xrgb >> 8) & 0xFF, tb = xrgb & 0xFF;
     for (int y = top; y < bottom; ++y) {
         const uint8_t* cov = g.coverage.data() + static_cast<size_t>(y - y0) * g.width;
@@ -377,9 +384,9 @@ DWORD GetTextExtent(HDC hDC, LPCSTR lpsz, int cb) {
     SizedFont* f = fontOf(*dc);
     if (!f) return 0;
     int n = cb < 0 ? static_cast<int>(std::strlen(lpsz)) : cb;
-    int width = 0;
+    int64_t width = 0;
     for (int i = 0; i < n; ++i) width += advanceOf(*f, static_cast<uint8_t>(lpsz[i]), width, 0);
-    return static_cast<DWORD>(std::min(width, 0xFFFF)) | (static_cast<DWORD>(f->tm.tmHeight) << 16);
+    return static_cast<DWORD>(std::min<int64_t>(width, 0xFFFF)) | (static_cast<DWORD>(f->tm.tmHeight) << 16);
 }
 
 int DrawText(HDC hDC, LPCSTR lpsz, int cb, LPRECT lprc, UINT fuFormat) {
@@ -390,33 +397,36 @@ int DrawText(HDC hDC, LPCSTR lpsz, int cb, LPRECT lprc, UINT fuFormat) {
     if (!f) return 0;
     const int n = cb < 0 ? static_cast<int>(std::strlen(lpsz)) : cb;
     const RECT rc = *lprc;
-    std::vector<Line> lines = layout(*f, lpsz, n, fuFormat, rc.right - rc.left);
+    const int64_t rcWidth = int64_t{rc.right} - rc.left, rcHeight = int64_t{rc.bottom} - rc.top;
+    std::vector<Line> lines = layout(*f, lpsz, n, fuFormat, rcWidth);
     const int lineHeight = f->tm.tmHeight;
-    const int total = lineHeight * static_cast<int>(lines.size());
+    const int64_t total = int64_t{lineHeight} * static_cast<int64_t>(lines.size());
+    auto toInt = [](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
 
     if (fuFormat & DT_CALCRECT) {
-        int widest = 0;
+        int64_t widest = 0;
         for (const Line& l : lines) widest = std::max(widest, l.width);
-        lprc->right = rc.left + widest;
-        lprc->bottom = rc.top + total;
-        return total;
+        lprc->right = toInt(rc.left + widest);
+        lprc->bottom = toInt(rc.top + total);
+        return toInt(total);
     }
 
-    int top = rc.top;
+    int64_t top = rc.top;
     if (fuFormat & DT_SINGLELINE) {
         if (fuFormat & DT_VCENTER)
-            top = rc.top + (rc.bottom - rc.top - lineHeight) / 2;
+            top = rc.top + (rcHeight - lineHeight) / 2;
         else if (fuFormat & DT_BOTTOM)
-            top = rc.bottom - lineHeight;
+            top = int64_t{rc.bottom} - lineHeight;
     }
-    const int result = top - rc.top + total;
+    const int result = toInt(top - rc.top + total);
 
     Target t;
     if (!resolveTarget(*dc, t)) return 0;
     Surface& s = *t.surface;
     RECT clip = t.clip;
     if (!(fuFormat & DT_NOCLIP)) {
-        RECT box{rc.left + t.originX, rc.top + t.originY, rc.right + t.originX, rc.bottom + t.originY};
+        RECT box{toInt(int64_t{rc.left} + t.originX), toInt(int64_t{rc.top} + t.originY),
+                 toInt(int64_t{rc.right} + t.originX), toInt(int64_t{rc.bottom} + t.originY)};
         if (!intersectRect(box, t.clip, clip)) return result;
     }
     const uint32_t textPixel = pixelOf(dc->state.text, s.bpp, dc);
@@ -424,37 +434,43 @@ int DrawText(HDC hDC, LPCSTR lpsz, int cb, LPRECT lprc, UINT fuFormat) {
     const uint32_t bkPixel = pixelOf(dc->state.bk, s.bpp, dc);
     const bool opaque = dc->state.bkMode == OPAQUE;
     const int underlineAt = std::min(f->tm.tmAscent + 1, lineHeight - 1);
+    // A rectangle in surface coordinates, cut to the clip; false when nothing is left.
+    auto clipped = [&](int64_t l, int64_t tp, int64_t r, int64_t b, RECT& out) {
+        out = RECT{toInt(std::max<int64_t>(l, clip.left)), toInt(std::max<int64_t>(tp, clip.top)),
+                   toInt(std::min<int64_t>(r, clip.right)), toInt(std::min<int64_t>(b, clip.bottom))};
+        return out.left < out.right && out.top < out.bottom;
+    };
 
     RECT drawn{0, 0, 0, 0};
     bool any = false;
     for (size_t i = 0; i < lines.size(); ++i) {
         const Line& l = lines[i];
-        int x = rc.left;
+        int64_t x = rc.left;
         if (fuFormat & DT_CENTER)
-            x = rc.left + (rc.right - rc.left - l.width) / 2;
+            x = rc.left + (rcWidth - l.width) / 2;
         else if (fuFormat & DT_RIGHT)
             x = rc.right - l.width;
-        const int y = top + static_cast<int>(i) * lineHeight;
-        RECT box{x + t.originX, y + t.originY, x + l.width + t.originX, y + lineHeight + t.originY}, visible;
-        if (box.top >= clip.bottom || box.bottom <= clip.top) continue;
-        if (opaque && intersectRect(box, clip, visible)) {
+        const int64_t y = top + static_cast<int64_t>(i) * lineHeight;
+        const int64_t boxLeft = x + t.originX, boxTop = y + t.originY;
+        if (boxTop >= clip.bottom || boxTop + lineHeight <= clip.top) continue;
+        RECT visible;
+        if (opaque && clipped(boxLeft, boxTop, boxLeft + l.width, boxTop + lineHeight, visible)) {
             fillSurface(s, visible, bkPixel);
             grow(drawn, any, visible);
         }
         // Glyphs may overhang their advance; the clip alone bounds them.
-        const int baseline = box.top + f->tm.tmAscent;
-        int pen = 0;
+        const int64_t baseline = boxTop + f->tm.tmAscent;
+        int64_t pen = 0;
         for (const Cell& c : l.cells) {
             const int advance = advanceOf(*f, c.c, pen, fuFormat);
             const Glyph& g = fontCache().glyph(*f, c.c);
             if (!g.coverage.empty() && c.c != '\t')
-                grow(drawn, any, drawGlyph(s, clip, g, box.left + pen + g.left, baseline - g.top, textPixel, textXrgb));
-            if (c.underline) {
-                RECT u{box.left + pen, box.top + underlineAt, box.left + pen + advance, box.top + underlineAt + 1}, uv;
-                if (intersectRect(u, clip, uv)) {
-                    fillSurface(s, uv, textPixel);
-                    grow(drawn, any, uv);
-                }
+                grow(drawn, any, drawGlyph(s, clip, g, boxLeft + pen + g.left, baseline - g.top, textPixel, textXrgb));
+            RECT uv;
+            if (c.underline && clipped(boxLeft + pen, boxTop + underlineAt, boxLeft + pen + advance,
+                                       boxTop + underlineAt + 1, uv)) {
+                fillSurface(s, uv, textPixel);
+                grow(drawn, any, uv);
             }
             pen += advance;
         }
