@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -44,8 +45,9 @@ void ScoreBoard(HDC hdc) {
         iHRow = 20;
         iORow = 55;
     }
-    std::snprintf(bufferHome, sizeof(bufferHome), "%d", iHomeScore);
-    std::snprintf(bufferOpp, sizeof(bufferOpp), "%d", iOppScore);
+    // Scores have one or two digits.
+    std::snprintf(bufferHome, sizeof(bufferHome), "%d", std::clamp<int>(iHomeScore, 0, 99));
+    std::snprintf(bufferOpp, sizeof(bufferOpp), "%d", std::clamp<int>(iOppScore, 0, 99));
 
     rcWork.top = iHRow;
     rcWork.bottom = iHRow + 30;

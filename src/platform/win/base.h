@@ -66,7 +66,7 @@ typedef HINSTANCE HMODULE;
 typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef BOOL(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef LRESULT(CALLBACK* HOOKPROC)(int, WPARAM, LPARAM);
-typedef intptr_t(CALLBACK* FARPROC)();
+typedef void(CALLBACK* FARPROC)(void);  // any procedure, cast to its real type to call
 
 struct POINT {
     SHORT x;
