@@ -10,6 +10,8 @@
 #include "gdi_test_util.h"
 
 using gditest::GdiFixture;
+using gditest::Ink;
+using gditest::inkOf;
 using gditest::MemBitmap;
 
 namespace {
@@ -91,24 +93,6 @@ protected:
     }
 };
 
-struct InkBox {
-    int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
-    bool any() const { return right >= 0; }
-};
-
-InkBox inkOf(const MemBitmap& m, uint32_t background) {
-    InkBox k;
-    for (int y = 0; y < m.height(); ++y)
-        for (int x = 0; x < m.width(); ++x)
-            if (m.at(x, y) != background) {
-                k.left = std::min(k.left, x);
-                k.top = std::min(k.top, y);
-                k.right = std::max(k.right, x + 1);
-                k.bottom = std::max(k.bottom, y + 1);
-            }
-    return k;
-}
-
 TEST_F(TextReview, RectanglesSpanningTheWholeIntRangeStillCentreAndAlign) {
     HFONT f = font(20);
     struct Case {
@@ -137,7 +121,7 @@ TEST_F(TextReview, RectanglesSpanningTheWholeIntRangeStillCentreAndAlign) {
         RECT r = c.r;
         DrawText(m.dc, "MM", -1, &r, c.format);
         SelectObject(m.dc, old);
-        InkBox k = inkOf(m, 0);
+        Ink k = inkOf(m, 0);
         if (c.ink.right == 0) {
             EXPECT_FALSE(k.any()) << c.what;
             continue;

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -90,5 +92,24 @@ public:
     HDC dc = nullptr;
     HGDIOBJ old = nullptr;
 };
+
+// Where pixels differ from the fill value: the ink's bounding box (right and bottom exclusive).
+struct Ink {
+    int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
+    bool any() const { return right >= 0; }
+};
+
+inline Ink inkOf(const MemBitmap& m, uint32_t background) {
+    Ink k;
+    for (int y = 0; y < m.height(); ++y)
+        for (int x = 0; x < m.width(); ++x)
+            if (m.at(x, y) != background) {
+                k.left = std::min(k.left, x);
+                k.top = std::min(k.top, y);
+                k.right = std::max(k.right, x + 1);
+                k.bottom = std::max(k.bottom, y + 1);
+            }
+    return k;
+}
 
 }  // namespace gditest

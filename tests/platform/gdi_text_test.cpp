@@ -7,6 +7,8 @@
 #include "gdi_test_util.h"
 
 using gditest::GdiFixture;
+using gditest::Ink;
+using gditest::inkOf;
 using gditest::MemBitmap;
 
 namespace {
@@ -21,25 +23,6 @@ protected:
         return CreateFontIndirect(&lf);
     }
 };
-
-// Where pixels differ from the fill value: the ink's bounding box (right and bottom exclusive).
-struct Ink {
-    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
-    bool any() const { return right >= 0; }
-};
-
-Ink inkOf(const MemBitmap& m, uint32_t background) {
-    Ink k;
-    for (int y = 0; y < m.height(); ++y)
-        for (int x = 0; x < m.width(); ++x)
-            if (m.at(x, y) != background) {
-                k.left = std::min(k.left, x);
-                k.top = std::min(k.top, y);
-                k.right = std::max(k.right, x + 1);
-                k.bottom = std::max(k.bottom, y + 1);
-            }
-    return k;
-}
 
 // A bitmap filled with a known value, a font selected, black text on it.
 struct Page {
