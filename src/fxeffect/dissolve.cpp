@@ -53,10 +53,9 @@ short fxRandomEffect(LPFXEFFECTSTRUC fx) {
 }
 
 short fxDripEffect(LPFXEFFECTSTRUC fx) {
-    short iStatus = FX_OK;
+    short iStatus;
     short iDir = fx->iDir;
-    if (iDir != FXDIR_DOWN && iDir != FXDIR_UP) return FXERR_BADDIR;
-    if (fxGridEmpty(fx)) return FX_OK;
+    if (!fxOpen(fx, {FXDIR_DOWN, FXDIR_UP}, iStatus)) return iStatus;
     int nh = fx->iNumHGrains, nv = fx->iNumVGrains;
     int h = fx->iHGrain, v = fx->iVGrain;
     bool bDown = iDir == FXDIR_DOWN;
@@ -78,10 +77,9 @@ short fxDripEffect(LPFXEFFECTSTRUC fx) {
 }
 
 short fxSandEffect(LPFXEFFECTSTRUC fx) {
-    short iStatus = FX_OK;
+    short iStatus;
     short iDir = fx->iDir;
-    if (iDir != FXDIR_DOWN && iDir != FXDIR_UP) return FXERR_BADDIR;
-    if (fxGridEmpty(fx)) return FX_OK;
+    if (!fxOpen(fx, {FXDIR_DOWN, FXDIR_UP}, iStatus)) return iStatus;
     int nh = fx->iNumHGrains, nv = fx->iNumVGrains;
     int h = fx->iHGrain, v = fx->iVGrain;
 

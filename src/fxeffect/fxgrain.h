@@ -1,6 +1,9 @@
 // Inside the effects engine: the grain primitives and the effect routines.
 #pragma once
 
+#include <algorithm>
+#include <initializer_list>
+
 #include "fxeffect/fxeffect.h"
 
 // Grain primitives. Offsets are relative to the region's origins.
@@ -17,6 +20,17 @@ inline short fxGridGrain(int c, int r, LPFXEFFECTSTRUC fx) {
 
 // A grid without a single grain: every effect on it ends at once.
 inline bool fxGridEmpty(LPFXEFFECTSTRUC fx) { return fx->iNumHGrains <= 0 || fx->iNumVGrains <= 0; }
+
+// How every effect starts: -2004 for a direction it does not take, nothing drawn; then 0 at once
+// on an empty grid. False when the effect ends there with iStatus.
+inline bool fxOpen(LPFXEFFECTSTRUC fx, std::initializer_list<short> accepted, short& iStatus) {
+    iStatus = FX_OK;
+    if (std::find(accepted.begin(), accepted.end(), fx->iDir) == accepted.end()) {
+        iStatus = FXERR_BADDIR;
+        return false;
+    }
+    return !fxGridEmpty(fx);
+}
 
 // Slats per grain of size iSize: rounded up.
 inline short fxSlatCount(short iSize, short iSGrain) {

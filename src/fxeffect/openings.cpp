@@ -28,10 +28,9 @@ short fxFour(int c1, int r1, int c2, int r2, int c3, int r3, int c4, int r4, LPF
 }  // namespace
 
 short fxCrushEffect(LPFXEFFECTSTRUC fx) {
-    short iStatus = FX_OK;
+    short iStatus;
     short iDir = fx->iDir;
-    if (iDir != 1 && iDir != 2) return FXERR_BADDIR;
-    if (fxGridEmpty(fx)) return FX_OK;
+    if (!fxOpen(fx, {1, 2}, iStatus)) return iStatus;
     bool bRows = iDir == 1;
     int count = bRows ? fx->iNumVGrains : fx->iNumHGrains;
 
@@ -44,10 +43,9 @@ short fxCrushEffect(LPFXEFFECTSTRUC fx) {
 }
 
 short fxSplitEffect(LPFXEFFECTSTRUC fx) {
-    short iStatus = FX_OK;
+    short iStatus;
     short iDir = fx->iDir;
-    if (iDir != 1 && iDir != 2) return FXERR_BADDIR;
-    if (fxGridEmpty(fx)) return FX_OK;
+    if (!fxOpen(fx, {1, 2}, iStatus)) return iStatus;
     bool bRows = iDir == 1;
     int count = bRows ? fx->iNumVGrains : fx->iNumHGrains;
 
@@ -62,10 +60,9 @@ short fxSplitEffect(LPFXEFFECTSTRUC fx) {
 }
 
 short fxExplodeEffect(LPFXEFFECTSTRUC fx) {
-    short iStatus = FX_OK;
+    short iStatus;
     short iDir = fx->iDir;
-    if (iDir != 1 && iDir != 2) return FXERR_BADDIR;
-    if (fxGridEmpty(fx)) return FX_OK;
+    if (!fxOpen(fx, {1, 2}, iStatus)) return iStatus;
     int nh = fx->iNumHGrains, nv = fx->iNumVGrains;
 
     if (iDir == 1) {

@@ -2,10 +2,9 @@
 #include "fxeffect/fxgrain.h"
 
 short fxSnakeEffect(LPFXEFFECTSTRUC fx) {
-    short iStatus = FX_OK;
+    short iStatus;
     short iDir = fx->iDir;
-    if (iDir != FXDIR_DOWN && iDir != FXDIR_UP && iDir != FXDIR_RIGHT && iDir != FXDIR_LEFT) return FXERR_BADDIR;
-    if (fxGridEmpty(fx)) return FX_OK;
+    if (!fxOpen(fx, {FXDIR_DOWN, FXDIR_UP, FXDIR_RIGHT, FXDIR_LEFT}, iStatus)) return iStatus;
     int nh = fx->iNumHGrains, nv = fx->iNumVGrains;
     int h = fx->iHGrain, v = fx->iVGrain;
     int xMax = (nh - 1) * h, yMax = (nv - 1) * v;
@@ -136,18 +135,16 @@ short fxSpiralOut(LPFXEFFECTSTRUC fx) {
 }  // namespace
 
 short fxSpiralEffect(LPFXEFFECTSTRUC fx) {
-    short iDir = fx->iDir;
-    if (iDir != 1 && iDir != 2) return FXERR_BADDIR;
+    short iStatus;
     // An empty grid would keep the outward spiral's legs running for ever.
-    if (fxGridEmpty(fx)) return FX_OK;
-    return iDir == 2 ? fxSpiralIn(fx) : fxSpiralOut(fx);
+    if (!fxOpen(fx, {1, 2}, iStatus)) return iStatus;
+    return fx->iDir == 2 ? fxSpiralIn(fx) : fxSpiralOut(fx);
 }
 
 short fxDiagonalEffect(LPFXEFFECTSTRUC fx) {
-    short iStatus = FX_OK;
+    short iStatus;
     short iDir = fx->iDir;
-    if (iDir != 10 && iDir != 6 && iDir != 9 && iDir != 5) return FXERR_BADDIR;
-    if (fxGridEmpty(fx)) return FX_OK;
+    if (!fxOpen(fx, {10, 6, 9, 5}, iStatus)) return iStatus;
     int nh = fx->iNumHGrains, nv = fx->iNumVGrains;
 
     // Rightward diagonals (10, 6) count steps up from 0, leftward ones (9, 5) down from NH - 1.

@@ -3,10 +3,9 @@
 #include "fxeffect/fxgrain.h"
 
 short fxBlindEffect(LPFXEFFECTSTRUC fx) {
-    short iStatus = FX_OK;
+    short iStatus;
     short iDir = fx->iDir;
-    if (iDir != 1 && iDir != 2) return FXERR_BADDIR;
-    if (fxGridEmpty(fx)) return FX_OK;
+    if (!fxOpen(fx, {1, 2}, iStatus)) return iStatus;
     int nh = fx->iNumHGrains, nv = fx->iNumVGrains;
     int h = fx->iHGrain, v = fx->iVGrain, s = fx->iSGrain;
     bool bTile = fx->bTiling != 0;
@@ -46,10 +45,9 @@ short fxBlindEffect(LPFXEFFECTSTRUC fx) {
 }
 
 short fxSlideBlindEffect(LPFXEFFECTSTRUC fx) {
-    short iStatus = FX_OK;
+    short iStatus;
     short iDir = fx->iDir;
-    if (iDir != 1 && iDir != 2) return FXERR_BADDIR;
-    if (fxGridEmpty(fx)) return FX_OK;
+    if (!fxOpen(fx, {1, 2}, iStatus)) return iStatus;
     int nh = fx->iNumHGrains, nv = fx->iNumVGrains;
     int h = fx->iHGrain, v = fx->iVGrain;
     bool bTile = fx->bTiling != 0;
@@ -93,10 +91,9 @@ short fxSlideBlindEffect(LPFXEFFECTSTRUC fx) {
 }
 
 short fxGrowLinesEffect(LPFXEFFECTSTRUC fx) {
-    short iStatus = FX_OK;
+    short iStatus;
     short iDir = fx->iDir;
-    if (iDir != FXDIR_DOWN && iDir != FXDIR_UP && iDir != FXDIR_RIGHT && iDir != FXDIR_LEFT) return FXERR_BADDIR;
-    if (fxGridEmpty(fx)) return FX_OK;
+    if (!fxOpen(fx, {FXDIR_DOWN, FXDIR_UP, FXDIR_RIGHT, FXDIR_LEFT}, iStatus)) return iStatus;
     int nh = fx->iNumHGrains, nv = fx->iNumVGrains;
     int h = fx->iHGrain, v = fx->iVGrain, s = fx->iSGrain;
     bool bTile = fx->bTiling != 0;

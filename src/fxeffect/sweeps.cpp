@@ -2,10 +2,9 @@
 #include "fxeffect/fxgrain.h"
 
 short fxWipeEffect(LPFXEFFECTSTRUC fx) {
-    short iStatus = FX_OK;
+    short iStatus;
     short iDir = fx->iDir;
-    if (iDir != FXDIR_DOWN && iDir != FXDIR_UP && iDir != FXDIR_RIGHT && iDir != FXDIR_LEFT) return FXERR_BADDIR;
-    if (fxGridEmpty(fx)) return FX_OK;
+    if (!fxOpen(fx, {FXDIR_DOWN, FXDIR_UP, FXDIR_RIGHT, FXDIR_LEFT}, iStatus)) return iStatus;
     int nh = fx->iNumHGrains, nv = fx->iNumVGrains;
 
     if (iDir == FXDIR_DOWN || iDir == FXDIR_UP) {
@@ -27,12 +26,11 @@ short fxWipeEffect(LPFXEFFECTSTRUC fx) {
 }
 
 short fxSlideEffect(LPFXEFFECTSTRUC fx) {
-    short iStatus = FX_OK;
+    short iStatus;
     short iDir = fx->iDir;
-    if (iDir != FXDIR_DOWN && iDir != FXDIR_UP && iDir != FXDIR_RIGHT && iDir != FXDIR_LEFT) return FXERR_BADDIR;
+    if (!fxOpen(fx, {FXDIR_DOWN, FXDIR_UP, FXDIR_RIGHT, FXDIR_LEFT}, iStatus)) return iStatus;
     // A tile has no far part to slide in first.
     if (fx->bTiling) return fxWipeEffect(fx);
-    if (fxGridEmpty(fx)) return FX_OK;
     int nh = fx->iNumHGrains, nv = fx->iNumVGrains;
     int h = fx->iHGrain, v = fx->iVGrain;
 
@@ -64,10 +62,9 @@ short fxSlideEffect(LPFXEFFECTSTRUC fx) {
 }
 
 short fxWeaveEffect(LPFXEFFECTSTRUC fx) {
-    short iStatus = FX_OK;
+    short iStatus;
     short iDir = fx->iDir;
-    if (iDir != 1 && iDir != 2) return FXERR_BADDIR;
-    if (fxGridEmpty(fx)) return FX_OK;
+    if (!fxOpen(fx, {1, 2}, iStatus)) return iStatus;
     int nh = fx->iNumHGrains, nv = fx->iNumVGrains;
 
     if (iDir == 1) {
@@ -87,11 +84,10 @@ short fxWeaveEffect(LPFXEFFECTSTRUC fx) {
 }
 
 short fxSlideWeaveEffect(LPFXEFFECTSTRUC fx) {
-    short iStatus = FX_OK;
+    short iStatus;
     short iDir = fx->iDir;
-    if (iDir != 1 && iDir != 2) return FXERR_BADDIR;
+    if (!fxOpen(fx, {1, 2}, iStatus)) return iStatus;
     if (fx->bTiling) return fxWeaveEffect(fx);
-    if (fxGridEmpty(fx)) return FX_OK;
     int nh = fx->iNumHGrains, nv = fx->iNumVGrains;
     int h = fx->iHGrain, v = fx->iVGrain;
 
@@ -124,10 +120,9 @@ short fxSlideWeaveEffect(LPFXEFFECTSTRUC fx) {
 }
 
 short fxInterleaveEffect(LPFXEFFECTSTRUC fx) {
-    short iStatus = FX_OK;
+    short iStatus;
     short iDir = fx->iDir;
-    if (iDir != 1 && iDir != 2) return FXERR_BADDIR;
-    if (fxGridEmpty(fx)) return FX_OK;
+    if (!fxOpen(fx, {1, 2}, iStatus)) return iStatus;
     // Lines are grain rows for code 1 and grain columns for code 2.
     int lines = iDir == 1 ? fx->iNumVGrains : fx->iNumHGrains;
     int grains = iDir == 1 ? fx->iNumHGrains : fx->iNumVGrains;
