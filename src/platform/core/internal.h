@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/gdi/surface.h"
 #include "platform/win/base.h"
@@ -32,6 +33,9 @@ void resetHardwarePalette();         // gdi: back to the start state, for a new 
 
 // The resource holding p, if any: its first byte and size (bounds for decoders).
 bool resourceExtent(const void* p, const uint8_t*& begin, size_t& size);  // kernel
+
+// The show's trace, opened at start when a file is named (kernel).
+bool openTrace(const std::string& path, std::string& error);
 
 // Platform start-up from the ZEPHYR_* variables; every public call may trigger it.
 void ensureStarted();

@@ -17,6 +17,7 @@
 #include "platform/display/display.h"
 #include "platform/kernel/clock.h"
 #include "platform/win/kernel.h"
+#include "platform/win/zephyr.h"
 
 #ifndef ZEPHYR_VERSION
 #define ZEPHYR_VERSION "0"
@@ -30,9 +31,13 @@ struct Options {
     std::string display;
     std::string clock;
     std::string script;
+    std::string seed;
+    std::string trace;
 };
 Options options;
 bool started = false;
+bool seedFixed = false;
+WORD fixedSeed = 0;
 
 HINSTANCE instanceHandle(int n) {
     return reinterpret_cast<HINSTANCE>((static_cast<uintptr_t>(ZK_INSTANCE) << 28) | (1u << 20) | n);
@@ -96,6 +101,8 @@ const char kUsage[] =
     "  --clock=real|virtual                      which clock to run on (ZEPHYR_CLOCK)\n"
     "  --script=FILE                             headless input script (ZEPHYR_SCRIPT)\n"
     "  --config-dir=DIR                          folder of control.ini (ZEPHYR_CONFIG_DIR)\n"
+    "  --seed=N                                  seed the show's chance with N, 0 to 65535 (ZEPHYR_SEED)\n"
+    "  --trace=FILE                              write the show's choices as JSON lines (ZEPHYR_TRACE)\n"
     "  --help, --version\n";
 
 }  // namespace
@@ -106,6 +113,8 @@ void ensureStarted() {
     std::string displayKind = !options.display.empty() ? options.display : env("ZEPHYR_DISPLAY");
     std::string clockKind = !options.clock.empty() ? options.clock : env("ZEPHYR_CLOCK");
     std::string script = !options.script.empty() ? options.script : env("ZEPHYR_SCRIPT");
+    std::string seed = !options.seed.empty() ? options.seed : env("ZEPHYR_SEED");
+    std::string trace = !options.trace.empty() ? options.trace : env("ZEPHYR_TRACE");
     if (clockKind.empty()) clockKind = "real";
     if (clockKind != "real" && clockKind != "virtual") fail("ZEPHYR_CLOCK must be real or virtual, not \"" + clockKind + "\"");
     if (displayKind.empty()) {
@@ -113,14 +122,30 @@ void ensureStarted() {
             fail("no display: DISPLAY and WAYLAND_DISPLAY are unset (ZEPHYR_DISPLAY=headless:1280x720x32 runs off-screen)");
         displayKind = "sdl";
     }
+    if (!seed.empty()) {
+        char* end = nullptr;
+        unsigned long n = std::strtoul(seed.c_str(), &end, 10);
+        if (seed[0] < '0' || seed[0] > '9' || *end || n > 0xFFFF)
+            fail("ZEPHYR_SEED must be a number from 0 to 65535, not \"" + seed + "\"");
+        seedFixed = true;
+        fixedSeed = static_cast<WORD>(n);
+    }
     clock().start(clockKind == "virtual");
     std::string error;
+    if (!trace.empty() && !openTrace(trace, error)) fail(error);
     if (!display().open(displayKind, script, error)) fail(error);
 }
 
 }  // namespace platform
 
 HINSTANCE GetModuleInstance(void) { return platform::instanceHandle(1); }
+
+BOOL ZephyrFixedSeed(WORD* seed) {
+    platform::ensureStarted();
+    if (!platform::seedFixed || !seed) return FALSE;
+    *seed = platform::fixedSeed;
+    return TRUE;
+}
 
 FARPROC GetProcAddress(HMODULE, LPCSTR) { return nullptr; }  // no extension modules on this host
 
@@ -151,7 +176,8 @@ int RunWinMain(int argc, char** argv, WINMAINPROC winMain) {
             return 0;
         }
         if (value("--display", platform::options.display) || value("--clock", platform::options.clock) ||
-            value("--script", platform::options.script))
+            value("--script", platform::options.script) || value("--seed", platform::options.seed) ||
+            value("--trace", platform::options.trace))
             continue;
         if (value("--config-dir", configDir)) {
             setenv("ZEPHYR_CONFIG_DIR", configDir.c_str(), 1);

@@ -226,5 +226,12 @@ LRESULT DefHookProc(int code, WPARAM wParam, LPARAM lParam, HOOKPROC* lplpfnNext
 FARPROC MakeProcInstance(FARPROC lpProc, HINSTANCE hInstance);
 void FreeProcInstance(FARPROC lpProc);
 
+// Dialog and message box results, and message box styles.
+#define IDOK 1
+#define IDCANCEL 2
+#define MB_OK 0x0000
+#define MB_ICONHAND 0x0010
+
 // Modal dialogs and message boxes.
+int MessageBox(HWND hwndOwner, LPCSTR lpszText, LPCSTR lpszCaption, UINT uType);
 int DialogBox(HINSTANCE hInstance, LPCSTR lpszTemplate, HWND hwndOwner, DLGPROC dlgprc);

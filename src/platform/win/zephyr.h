@@ -37,3 +37,13 @@ BOOL ZephyrInject(LPCSTR line);
 typedef void (*ZEPHYR_BLT_OBSERVER)(HDC hdcDest, int x, int y, int cx, int cy, HDC hdcSrc, int xSrc, int ySrc,
                                     int cxSrc, int cySrc, DWORD rop);
 void ZephyrObserveBlits(ZEPHYR_BLT_OBSERVER observer);
+
+// A seed fixed by the platform options (ZEPHYR_SEED, --seed), so a run can be repeated: TRUE and
+// *seed set when there is one.
+BOOL ZephyrFixedSeed(WORD* seed);
+
+// The show's trace (ZEPHYR_TRACE, --trace): one JSON object a line. ZephyrTracing tells whether
+// it is on, so that callers build nothing when it is off; ZephyrTrace writes {"t":MS,"kind":KIND}
+// with `fields` (JSON members without braces, or "") after the kind.
+BOOL ZephyrTracing(void);
+void ZephyrTrace(LPCSTR kind, LPCSTR fields);

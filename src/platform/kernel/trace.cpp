@@ -1,0 +1,38 @@
+// The show's trace: one JSON object a line, for people who want to know why the show did what it
+// did. Off unless a file is named; then every line costs one formatted write into a buffer.
+#include <cstdio>
+#include <string>
+
+#include "platform/core/internal.h"
+#include "platform/kernel/clock.h"
+#include "platform/win/zephyr.h"
+
+namespace platform {
+
+namespace {
+FILE* traceFile = nullptr;
+}
+
+bool openTrace(const std::string& path, std::string& error) {
+    traceFile = std::fopen(path.c_str(), "w");
+    if (!traceFile) {
+        error = "cannot write the trace " + path;
+        return false;
+    }
+    // Whole buffers: a soak writes millions of lines. The buffer goes out at exit.
+    std::setvbuf(traceFile, nullptr, _IOFBF, 1 << 16);
+    return true;
+}
+
+}  // namespace platform
+
+BOOL ZephyrTracing(void) {
+    platform::ensureStarted();
+    return platform::traceFile != nullptr;
+}
+
+void ZephyrTrace(LPCSTR kind, LPCSTR fields) {
+    if (!ZephyrTracing() || !kind) return;
+    std::fprintf(platform::traceFile, "{\"t\":%u,\"kind\":\"%s\"%s%s}\n", platform::clock().now(), kind,
+                 fields && *fields ? "," : "", fields ? fields : "");
+}
