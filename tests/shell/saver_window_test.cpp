@@ -1,43 +1,11 @@
 // The saver window's default handling of input, each case in a fresh process (the shell keeps
 // its state in module globals for the life of the process).
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "settings/settings.h"
-#include "shell/skeleton.h"
+#include "support/saver.h"
 
 namespace {
-
-[[noreturn]] void failWith(const std::string& what) {
-    std::fprintf(stderr, "FAILED: %s\n", what.c_str());
-    std::exit(1);
-}
-#define CHECK(cond)                   \
-    do {                              \
-        if (!(cond)) failWith(#cond); \
-    } while (0)
-
-// Starts the saver window as saver mode does, with "control.ini" holding `ini` for the section.
-HWND startSaver(const std::string& ini) {
-    char dir[] = "/tmp/zephyr-shell-XXXXXX";
-    CHECK(mkdtemp(dir));
-    setenv("ZEPHYR_CONFIG_DIR", dir, 1);
-    FILE* f = std::fopen((std::string(dir) + "/control.ini").c_str(), "w");
-    CHECK(f);
-    std::fprintf(f, "[ScreenSaver.ZEPHYR]\n%s\n", ini.c_str());
-    std::fclose(f);
-    hMainInstance = GetModuleInstance();
-    LoadString(hMainInstance, IDS_APPNAME, szAppName, sizeof(szAppName));
-    GetIniEntries();
-    CHECK(AppInit(hMainInstance, nullptr, 1, const_cast<LPSTR>("/s")));
-    return hMainWindow;
-}
 
 int closesQueued(HWND h) {
     int n = 0;
@@ -50,15 +18,6 @@ void setProtection(int value) {
     char v[8];
     std::snprintf(v, sizeof(v), "%d", value);
     WritePrivateProfileString(szAppName, szIsPassword, v, szIniFile);
-}
-
-void inChild(const std::function<void()>& body) {
-    EXPECT_EXIT(
-        {
-            body();
-            std::exit(0);
-        },
-        testing::ExitedWithCode(0), "");
 }
 
 void moveTo(HWND h, int x, int y) {
