@@ -1,5 +1,5 @@
 // The show's trace: one JSON object a line, for people who want to know why the show did what it
-// did. Off unless a file is named; then every line costs one formatted write into a buffer.
+// did. Off unless a file is named; then every line costs one formatted write.
 #include <cstdio>
 #include <string>
 
@@ -19,8 +19,8 @@ bool openTrace(const std::string& path, std::string& error) {
         error = "cannot write the trace " + path;
         return false;
     }
-    // Whole buffers: a soak writes millions of lines. The buffer goes out at exit.
-    std::setvbuf(traceFile, nullptr, _IOFBF, 1 << 16);
+    // Whole lines, so that a reader following the file, or a killed saver, loses none.
+    std::setvbuf(traceFile, nullptr, _IOLBF, 1 << 12);
     return true;
 }
 
