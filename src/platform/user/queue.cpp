@@ -419,6 +419,9 @@ BOOL KillTimer(HWND hwnd, UINT id) {
 BOOL GetCursorPos(LPPOINT pt) {
     platform::ensureStarted();
     if (!pt) return FALSE;
+    // The pointer as it is now, not as the last look at the queue left it: a movement is seen
+    // by the next poll that samples the cursor.
+    platform::pumpInput(0);
     *pt = platform::display().cursor();
     return TRUE;
 }
