@@ -21,6 +21,8 @@ bool openTrace(const std::string& path, std::string& error) {
     }
     // Whole lines, so that a reader following the file, or a killed saver, loses none.
     std::setvbuf(traceFile, nullptr, _IOLBF, 1 << 12);
+    // The reading from which scripted input counts.
+    std::fprintf(traceFile, "{\"t\":%u,\"kind\":\"start\"}\n", clock().startReading());
     return true;
 }
 

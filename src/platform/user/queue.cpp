@@ -179,8 +179,13 @@ void pumpInput(int timeoutMs) {
 // A poll that finds only a paint the caller will not make still leaves the queue idle: rest as
 // an empty poll does, or a polling loop that drops paints would spin.
 void restAfterPoll() {
+    // ZEPHYR_REST=off polls without resting, to measure what resting saves.
+    static const bool rest = [] {
+        const char* v = std::getenv("ZEPHYR_REST");
+        return !v || std::string(v) != "off";
+    }();
     if (clock().isVirtual()) clock().advance(1);
-    else pumpInput(1);
+    else pumpInput(rest ? 1 : 0);
 }
 
 bool matches(const MSG& m, HWND filter, UINT minMsg, UINT maxMsg) {
