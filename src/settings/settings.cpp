@@ -38,11 +38,15 @@ void GetIniSettings(void) {
     nSpeed = static_cast<short>(GetPrivateProfileInt(szAppName, szSpeedName, 1, szIniFile));
     nSpeedEffects = static_cast<short>(GetPrivateProfileInt(szAppName, szSpeedEffectsName, 3, szIniFile));
     nPause = static_cast<short>(GetPrivateProfileInt(szAppName, szPauseName, 4, szIniFile));
-    bPassword = static_cast<short>(GetPrivateProfileInt(szAppName, szIsPassword, 0, szIniFile));
+    bPassword = static_cast<short>(IsPasswordProtected());
     xVelocInit = nSpeed;
     bCirrus = static_cast<short>(GetPrivateProfileInt(szAppName, szIsCirrus, 0, szIniFile));
     GetPrivateProfileString(szAppName, szMsgName, szDefaultOpponent, szMessage, sizeof(szMessage), szIniFile);
 }
+
+// Any stored value that reads as a number other than 0 is on. Cutting the number to a flag's
+// 16 bits first would make 65536 off here but on for the running saver.
+BOOL IsPasswordProtected(void) { return GetPrivateProfileInt(szAppName, szIsPassword, 0, szIniFile) != 0; }
 
 void WriteProfileInt(LPCSTR szSection, LPCSTR szKey, int i) {
     char achBuf[40];

@@ -21,4 +21,7 @@ extern short xVelocInit;  // the moving image's speed; the director's
 
 void GetIniEntries(void);
 void GetIniSettings(void);
+// Whether "PWProtected" is on now; the setup dialog (through bPassword, 0 or 1) and the running
+// saver's password check both ask this.
+BOOL IsPasswordProtected(void);
 void WriteProfileInt(LPCSTR szSection, LPCSTR szKey, int i);

@@ -1,5 +1,7 @@
 #include "shell/skeleton.h"
 
+#include "settings/settings.h"
+
 HINSTANCE hMainInstance;
 HWND hMainWindow;
 char szAppName[40];
@@ -194,7 +196,7 @@ LRESULT DefScreenSaverProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 BOOL fnGetPassword(HWND hWnd) {
     HINSTANCE hInst = reinterpret_cast<HINSTANCE>(GetWindowWord(hWnd, GWW_HINSTANCE));
-    if (!GetPrivateProfileInt(szAppName, szIsPassword, 0, szIniFile)) return TRUE;
+    if (!IsPasswordProtected()) return TRUE;  // read afresh at every check
     FARPROC lpfn = MakeProcInstance(reinterpret_cast<FARPROC>(DlgGetPassword), hInst);
     if (!lpfn) return FALSE;
     int nResult = DialogBox(hInst, MAKEINTRESOURCE(DLG_GETPASSWORD), hWnd, reinterpret_cast<DLGPROC>(lpfn));

@@ -108,3 +108,19 @@ TEST_F(Settings, WriteProfileIntWritesUnsignedDecimalThatReadsBack) {
     }
     EXPECT_NE(readIni().find("[ScreenSaver.ZEPHYR]"), std::string::npos);
 }
+
+// The running saver asks IsPasswordProtected at each check; the setup dialog shows bPassword.
+TEST_F(Settings, TheDialogAndTheSaverAgreeOnProtection) {
+    struct Case {
+        const char* stored;
+        BOOL on;
+    } cases[] = {{"0", FALSE},  {"1", TRUE},    {"2", TRUE}, {"65536", TRUE},
+                 {"-1", TRUE},  {"abc", FALSE}, {"", FALSE}, {"1x", TRUE}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        writeIni(std::string("[ScreenSaver.ZEPHYR]\nPWProtected=") + c.stored + "\n");
+        EXPECT_EQ(IsPasswordProtected(), c.on);
+        GetIniSettings();
+        EXPECT_EQ(bPassword, c.on ? 1 : 0);
+    }
+}
