@@ -440,6 +440,77 @@ TEST_F(Profile, WritesThroughSymbolicLinks) {
     EXPECT_TRUE(fs::is_symlink(ini()));
 }
 
+// The file is reached directly or through a link, which is written through to it.
+TEST_F(Profile, RewritesKeepTheFileMode) {
+    const fs::path target = root_ / "target.ini";
+    for (bool linked : {false, true})
+        for (mode_t mode : {0600, 0640, 0660, 0604}) {
+            SCOPED_TRACE((linked ? "linked " : "") + std::to_string(mode));
+            fs::remove(ini());
+            const fs::path file = linked ? target : ini();
+            writeFile(file, "[S]\nK=1\n");
+            ASSERT_EQ(chmod(file.c_str(), mode), 0);
+            if (linked) fs::create_symlink(target, ini());
+            ASSERT_TRUE(WritePrivateProfileString("S", "K", "2", kIni));
+            EXPECT_EQ(readFile(file), "[S]\nK=2\n");
+            EXPECT_EQ(modeOf(file), mode);
+            EXPECT_EQ(fs::is_symlink(ini()), linked);
+        }
+}
+
+// A rename would go round the mode, and root is not stopped by it: the owner's bit decides.
+TEST_F(Profile, AReadOnlyFileStaysReadOnly) {
+    const std::string before = "[S]\nK=1\n";
+    const fs::path target = root_ / "target.ini";
+    struct Write {
+        const char* name;
+        const char* key;
+        const char* value;
+    } writes[] = {{"set", "K", "2"}, {"unchanged", "K", "1"}, {"new key", "N", "1"},
+                  {"delete key", "K", nullptr}, {"delete section", nullptr, nullptr}};
+    for (bool linked : {false, true})
+        for (mode_t mode : {0444, 0400, 0466})
+            for (const Write& w : writes) {
+                SCOPED_TRACE(std::string(linked ? "linked " : "") + std::to_string(mode) + " " + w.name);
+                fs::remove(ini());
+                const fs::path file = linked ? target : ini();
+                fs::remove(file);
+                writeFile(file, before);
+                ASSERT_EQ(chmod(file.c_str(), mode), 0);
+                if (linked) fs::create_symlink(target, ini());
+                EXPECT_FALSE(WritePrivateProfileString("S", w.key, w.value, kIni));
+                EXPECT_EQ(readFile(file), before);
+                EXPECT_EQ(modeOf(file), mode);
+                EXPECT_EQ(fs::is_symlink(ini()), linked);
+                expectNoTempFiles(config_);
+            }
+}
+
+// Another user's file in our folder: its mode holds for us as it would for writing in place.
+TEST_F(Profile, AnotherUsersFileNeedsItsWriteBitForUs) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+    const uid_t nobody = 65534;
+    const fs::path folder = root_ / "theirs";
+    ASSERT_EQ(chmod(root_.c_str(), 0711), 0);
+    fs::create_directory(folder);
+    ASSERT_EQ(chown(folder.c_str(), nobody, nobody), 0);
+    const fs::path file = folder / kIni;
+    for (mode_t mode : {0644, 0666}) {
+        SCOPED_TRACE(mode);
+        writeFile(file, "[S]\nK=1\n");
+        ASSERT_EQ(chmod(file.c_str(), mode), 0);
+        const bool writable = mode & S_IWOTH;
+        EXPECT_EXIT(
+            {
+                if (setegid(nobody) != 0 || seteuid(nobody) != 0) std::_Exit(2);
+                std::_Exit(WritePrivateProfileString("S", "K", "2", file.c_str()) ? 1 : 0);
+            },
+            testing::ExitedWithCode(writable ? 1 : 0), "");
+        EXPECT_EQ(readFile(file), writable ? "[S]\nK=2\n" : "[S]\nK=1\n");
+        fs::remove(file);
+    }
+}
+
 // Permission bits do not stop root, so these failures come from the file system itself.
 TEST_F(Profile, FailedWriteKeepsTheOldFile) {
     const std::string before = "[S]\nK=1\n";

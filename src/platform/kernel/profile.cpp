@@ -217,6 +217,16 @@ bool writeAll(int fd, const std::string& data) {
     return true;
 }
 
+// Renaming a new file over the old one goes round the old one's mode, so a file is rewritten
+// only when its mode would let it be opened for writing. Root, whom modes do not stop, is held to
+// the owner's bit, so that a file made read-only stays so.
+bool readOnly(const std::string& path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return false;
+    if (geteuid() == 0) return !(st.st_mode & S_IWUSR);
+    return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
+}
+
 // Writes a temporary file beside `path` and renames it over `path`, so that a crash or a full
 // disk leaves either the old file or the new one, never a part.
 bool replaceFile(const std::string& path, const std::string& data) {
@@ -382,6 +392,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     if (path.empty() || !followLinks(path, target)) return FALSE;
     int rc = readFile(target, data);
     if (rc < 0) return FALSE;  // never replace a file that could not be read whole
+    if (rc == 1 && readOnly(target)) return FALSE;
     Profile p = parse(data);
     bool changed = !key     ? deleteSection(p, trim(section))
                    : !value ? deleteKey(p, trim(section), trim(key))
