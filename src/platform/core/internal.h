@@ -37,7 +37,10 @@ bool resourceExtent(const void* p, const uint8_t*& begin, size_t& size);  // ker
 // The show's trace, opened at start when a file is named (kernel).
 bool openTrace(const std::string& path, std::string& error);
 
-// Platform start-up from the ZEPHYR_* variables; every public call may trigger it.
+// Platform start-up from the ZEPHYR_* variables; every public call may trigger it. It leaves the
+// display closed: that opens at its first use (display()), with the options settled here.
 void ensureStarted();
+class Display;
+void openDisplay(Display& d);  // kernel; exits with code 2 when it cannot
 
 }  // namespace platform

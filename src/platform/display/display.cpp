@@ -27,6 +27,11 @@ bool empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 Display& display() {
     static Display d;
+    static bool opened = false;
+    if (!opened) {
+        opened = true;  // first, since opening may ask for the display
+        openDisplay(d);
+    }
     return d;
 }
 

@@ -1,5 +1,5 @@
-// Process start: platform options and variables, the display and clock, the instance lock, and
-// the call of the program's WinMain.
+// Process start: platform options and variables, the clock, the instance lock, the call of the
+// program's WinMain, and the opening of the display when something first needs it.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -36,6 +36,9 @@ struct Options {
 };
 Options options;
 bool started = false;
+bool displayOpened = false;
+std::string displayKind;  // settled at start; the display opens at its first use
+std::string scriptPath;
 bool seedFixed = false;
 WORD fixedSeed = 0;
 
@@ -53,22 +56,35 @@ std::string env(const char* name) {
     std::exit(2);
 }
 
-// A private folder for the instance locks: the runtime folder, else one of ours under /tmp.
-std::string lockFolder() {
-    std::string base = env("XDG_RUNTIME_DIR");
-    std::string dir = base.empty() ? "/tmp/zephyr-" + std::to_string(getuid()) : base + "/zephyr";
+// A folder for the instance locks that only we can use: ours, a real folder, closed to others.
+bool privateFolder(const std::string& dir) {
     mkdir(dir.c_str(), 0700);
     struct stat st;
-    if (lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid()) return "";
-    return dir;
+    return lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() && !(st.st_mode & 077);
+}
+
+// The guard of the lock folder: the runtime folder's, else one in the temporary folder, which
+// always exists, so that a missing or broken runtime folder does not let a second copy run.
+int openLockGuard(std::string& dir) {
+    std::string runtime = env("XDG_RUNTIME_DIR"), tmp = env("TMPDIR");
+    std::vector<std::string> folders;
+    if (runtime.starts_with('/')) folders.push_back(runtime + "/zephyr");
+    folders.push_back((tmp.starts_with('/') ? tmp : "/tmp") + "/zephyr-" + std::to_string(geteuid()));
+    for (const std::string& d : folders) {
+        if (!privateFolder(d)) continue;
+        int guard = open((d + "/.guard").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (guard < 0) continue;
+        dir = d;
+        return guard;
+    }
+    return -1;  // none of ours to be had: the rule lapses rather than trust one others could fake
 }
 
 // Every running copy holds a lock on a file of its own; a crashed copy's lock goes with it.
 // Returns whether another copy is running, and keeps this copy's lock for the process's life.
 bool anotherCopyRuns() {
-    std::string dir = lockFolder();
-    if (dir.empty()) return false;
-    int guard = open((dir + "/.guard").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    std::string dir;
+    int guard = openLockGuard(dir);
     if (guard < 0) return false;
     flock(guard, LOCK_EX);
     bool other = false;
@@ -105,14 +121,24 @@ const char kUsage[] =
     "  --trace=FILE                              write the show's choices as JSON lines (ZEPHYR_TRACE)\n"
     "  --help, --version\n";
 
+// The kinds that the display knows, judged here so that a bad one fails before the program runs;
+// the display itself opens at its first use.
+bool displayKindWellFormed(const std::string& kind) {
+    int w, h, bpp;
+    char tail;
+    if (kind == "sdl") return true;
+    return std::sscanf(kind.c_str(), "headless:%dx%dx%d%c", &w, &h, &bpp, &tail) == 3 && w > 0 && h > 0 &&
+           w <= 16384 && h <= 16384 && (bpp == 4 || bpp == 8 || bpp == 32);
+}
+
 }  // namespace
 
 void ensureStarted() {
     if (started) return;
     started = true;
-    std::string displayKind = !options.display.empty() ? options.display : env("ZEPHYR_DISPLAY");
+    displayKind = !options.display.empty() ? options.display : env("ZEPHYR_DISPLAY");
     std::string clockKind = !options.clock.empty() ? options.clock : env("ZEPHYR_CLOCK");
-    std::string script = !options.script.empty() ? options.script : env("ZEPHYR_SCRIPT");
+    scriptPath = !options.script.empty() ? options.script : env("ZEPHYR_SCRIPT");
     std::string seed = !options.seed.empty() ? options.seed : env("ZEPHYR_SEED");
     std::string trace = !options.trace.empty() ? options.trace : env("ZEPHYR_TRACE");
     if (clockKind.empty()) clockKind = "real";
@@ -122,6 +148,9 @@ void ensureStarted() {
             fail("no display: DISPLAY and WAYLAND_DISPLAY are unset (ZEPHYR_DISPLAY=headless:1280x720x32 runs off-screen)");
         displayKind = "sdl";
     }
+    if (!displayKindWellFormed(displayKind))
+        fail("ZEPHYR_DISPLAY must be sdl or headless:WIDTHxHEIGHTxBPP with BPP 4, 8 or 32, not \"" + displayKind + "\"");
+    if (displayKind == "sdl" && !scriptPath.empty()) fail("ZEPHYR_SCRIPT works with the headless display only");
     if (!seed.empty()) {
         char* end = nullptr;
         unsigned long n = std::strtoul(seed.c_str(), &end, 10);
@@ -133,7 +162,13 @@ void ensureStarted() {
     clock().start(clockKind == "virtual");
     std::string error;
     if (!trace.empty() && !openTrace(trace, error)) fail(error);
-    if (!display().open(displayKind, script, error)) fail(error);
+}
+
+void openDisplay(Display& d) {
+    ensureStarted();
+    displayOpened = true;
+    std::string error;
+    if (!d.open(displayKind, scriptPath, error)) fail(error);
 }
 
 }  // namespace platform
@@ -187,7 +222,8 @@ int RunWinMain(int argc, char** argv, WINMAINPROC winMain) {
     }
     std::string cmdLine;
     for (const std::string& r : rest) cmdLine += (cmdLine.empty() ? "" : " ") + r;
-    platform::ensureStarted();
+    platform::ensureStarted();  // bad options fail here, before the program runs
+    // Before anything can open the display, so that a second copy shows nothing at all.
     HINSTANCE prev = platform::anotherCopyRuns() ? platform::instanceHandle(2) : nullptr;
     int code = winMain(GetModuleInstance(), prev, cmdLine.data(), 1);
     if (!platform::env("ZEPHYR_CHECK_LEAKS").empty()) {
@@ -197,6 +233,6 @@ int RunWinMain(int argc, char** argv, WINMAINPROC winMain) {
             if (k != ZK_INSTANCE && platform::liveCount(k) > 0)
                 std::fprintf(stderr, "zephyr: %d %s left at exit\n", platform::liveCount(k), names[k]);
     }
-    platform::display().close();
+    if (platform::displayOpened) platform::display().close();
     return code;
 }
