@@ -322,3 +322,25 @@ TEST(Show, PicturesThatFailToLoadAreReportedAndTheShowGoesOn) {
         },
         testing::ExitedWithCode(0), "Fatal Error: No Bitmap(.|\n)*Fatal Error: No Mask");
 }
+
+TEST(Show, ThePictureSetFollowsTheDisplayAndOnlyAnotherWindowsPaletteChangeIsRealised) {
+    const struct {
+        const char* display;
+        short use256;
+        bool palette;
+    } cases[] = {{"headless:640x480x8", 1, true}, {"headless:640x480x4", 0, false}, {"headless:640x480x32", 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.display);
+        inChild([&c] {
+            CHECK(ZephyrSetDisplay(c.display));
+            HWND h = startSaver("");
+            CHECK(bUse256bmps == c.use256);
+            CHECK((hPalImage != nullptr) == c.palette);
+            CHECK(SendMessage(h, WM_PALETTECHANGED, reinterpret_cast<WPARAM>(h), 0) == 0);
+            LRESULT other = SendMessage(h, WM_PALETTECHANGED, 0, 0);
+            CHECK(other == SendMessage(h, WM_QUERYNEWPALETTE, 0, 0));
+            CHECK(other >= 0);
+            CHECK(SendMessage(h, WM_ERASEBKGND, 0, 0) == 0);
+        });
+    }
+}

@@ -272,3 +272,21 @@ TEST(Show, PausesTakeKeysAndButtonsAndAStationaryPictureAlsoGivesWayToAnyMouseMe
         EXPECT_LT(trace.size(), plain.size()) << "the show ended with the hand-over";
     }
 }
+
+TEST(Show, InputAtAnyMomentEndsTheShowWithinATick) {
+    // Keys and clicks land in effects, pauses, crossings, montages and between ticks alike.
+    const struct {
+        long long at;
+        const char* input;
+    } cases[] = {{700, "key a"},         {9500, "click left"}, {17300, "key Return"}, {61000, "click right"},
+                 {123400, "key Escape"}, {300000, "key a"},    {451234, "click left"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.at);
+        TracedRun run("Pause=2");
+        // A later key ends a run that the input failed to end.
+        std::vector<Line> trace = run.run(at(c.at, c.input) + at(c.at + 600000, "key a"));
+        ASSERT_FALSE(trace.empty());
+        // One tick is at most 55 ms; nothing is shown after it.
+        EXPECT_LE(std::stoll(trace.back().at("t")), kStart + c.at + 55);
+    }
+}
