@@ -274,12 +274,13 @@ TEST(Show, PausesTakeKeysAndButtonsAndAStationaryPictureAlsoGivesWayToAnyMouseMe
 }
 
 TEST(Show, InputAtAnyMomentEndsTheShowWithinATick) {
-    // Keys and clicks land in effects, pauses, crossings, montages and between ticks alike.
+    // Keys and clicks land in effects, pauses, crossings, montages and between ticks alike; a
+    // key typed while the saver window is still being made waits for it.
     const struct {
         long long at;
         const char* input;
-    } cases[] = {{700, "key a"},         {9500, "click left"}, {17300, "key Return"}, {61000, "click right"},
-                 {123400, "key Escape"}, {300000, "key a"},    {451234, "click left"}};
+    } cases[] = {{0, "key a"},       {700, "key a"},         {9500, "click left"}, {17300, "key Return"},
+                 {61000, "click right"}, {123400, "key Escape"}, {300000, "key a"},    {451234, "click left"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.at);
         TracedRun run("Pause=2");

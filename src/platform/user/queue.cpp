@@ -97,18 +97,19 @@ void postMouseMove() {
     post(h, WM_MOUSEMOVE, 0, clientPoint(h, pt));
 }
 
-void takeInput(const InputEvent& e) {
+// False for a key that no window can take yet: it waits for one.
+bool takeInput(const InputEvent& e) {
     switch (e.kind) {
         case InputEvent::Key: {
-            q.keys[e.vk & 0xFF] = e.down ? static_cast<SHORT>(0x8000) : 0;
             HWND target = GetFocus() ? GetFocus() : GetActiveWindow();
-            if (!target) return;
+            if (!target) return false;
+            q.keys[e.vk & 0xFF] = e.down ? static_cast<SHORT>(0x8000) : 0;
             bool sys = e.alt || e.vk == VK_MENU;
             UINT msg = e.down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
             LPARAM l = 1 | (e.shift ? kShiftBit : 0) | (e.ctrl ? kCtrlBit : 0) | (e.alt ? kAltBit : 0) |
                        (e.down ? 0 : (LPARAM(3) << 30));
             post(target, msg, static_cast<WPARAM>(e.vk), l);
-            return;
+            return true;
         }
         case InputEvent::Button: {
             POINT pt = display().cursor();
@@ -117,7 +118,7 @@ void takeInput(const InputEvent& e) {
             static const UINT ups[3] = {WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONUP};
             static const int vks[3] = {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON};
             q.keys[vks[e.button]] = e.down ? static_cast<SHORT>(0x8000) : 0;
-            if (!h) return;
+            if (!h) return true;
             UINT msg = e.down ? downs[e.button] : ups[e.button];
             if (e.down) {
                 Window* top = topLevelOf(window(h));
@@ -136,44 +137,42 @@ void takeInput(const InputEvent& e) {
                 }
             }
             post(h, msg, 0, clientPoint(h, pt));
-            return;
+            return true;
         }
         case InputEvent::MoveBy: {
             POINT c = display().cursor();
             display().setCursor(c.x + e.x, c.y + e.y, false);
             postMouseMove();
-            return;
+            return true;
         }
         case InputEvent::MoveTo:
             display().setCursor(e.x, e.y, false);
             postMouseMove();
-            return;
+            return true;
         case InputEvent::FocusLost:
             deactivateApp();
-            return;
+            return true;
         case InputEvent::FocusGained:
             if (!GetActiveWindow() && !zOrder().empty()) activate(zOrder().back());
-            return;
+            return true;
         case InputEvent::Expose:
             display().damageAll();
-            return;
+            return true;
         case InputEvent::Snapshot:
             if (!display().snapshot(e.path)) std::fprintf(stderr, "zephyr: cannot write the snapshot %s\n", e.path.c_str());
-            return;
+            return true;
         case InputEvent::Quit:
             for (HWND h : std::vector<HWND>(zOrder())) PostMessage(h, WM_CLOSE, 0, 0);
-            return;
+            return true;
     }
+    return true;
 }
 
 void pumpInput(int timeoutMs) {
     static std::deque<InputEvent> events;  // kept: polls come a thousand times a second
     display().pump(events, now(), timeoutMs);
-    while (!events.empty()) {
-        InputEvent e = std::move(events.front());
-        events.pop_front();
-        takeInput(e);
-    }
+    // In order: what comes after a waiting key waits behind it.
+    while (!events.empty() && takeInput(events.front())) events.pop_front();
 }
 
 // A poll that finds only a paint the caller will not make still leaves the queue idle: rest as
