@@ -2,10 +2,15 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/display/backend.h"
 #include "platform/display/keys.h"
 #include "platform/win/user.h"
+
+// Xlib, for what SDL does not offer on X11; its event names are macros that clash with ours.
+#include <SDL2/SDL_syswm.h>
+#undef Expose
 
 namespace platform {
 
@@ -52,6 +57,9 @@ public:
         // A screen saver must never keep the desktop from blanking the monitor.
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        // The plain shared-memory surface: an accelerated one loads a GL driver (a hundred
+        // megabytes, tens of threads) and makes SDL recreate the window.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         // Video alone: open joysticks or sensors turn event waits into 1 ms polling.
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             error = std::string("cannot open the display: ") + SDL_GetError();
@@ -72,15 +80,21 @@ public:
             error = "the display reports no screen";
             return false;
         }
-        // Without a window manager a fullscreen request alone keeps the created size, so the
-        // window starts at the screen's bounds, borderless and on top.
+        // The window starts at the screen's bounds, borderless and on top, so that it covers
+        // everything even where no window manager would act on a fullscreen request.
         window_ = SDL_CreateWindow("Zephyr", all.x, all.y, all.w, all.h,
-                                   SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SHOWN);
+                                   SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_HIDDEN);
         if (!window_) {
             error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
         }
-        if (displays == 1) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        bool x11 = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
+        if (x11) prepareX11Window(displays == 1);
+        SDL_ShowWindow(window_);
+        // On X11 SDL's fullscreen calls wait up to 100 ms, at start and again at exit, for a
+        // window manager to resize a window that already has the screen's size; the initial
+        // state set above asks for the same without the wait.
+        if (!x11 && displays == 1) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
         SDL_GetWindowSize(window_, &w_, &h_);
         SDL_ShowCursor(SDL_DISABLE);
         SDL_RaiseWindow(window_);
@@ -88,6 +102,7 @@ public:
     }
 
     ~SdlBackend() override {
+        giveBackX11Focus();
         if (window_) SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
@@ -139,6 +154,41 @@ public:
     void raise() override { SDL_RaiseWindow(window_); }
 
 private:
+    // Asks the window manager, before the window is mapped, for a fullscreen window above the
+    // others (one fullscreen window would take a single monitor, so several keep ABOVE alone),
+    // and gives the window a black background that the server paints the moment it is mapped,
+    // before the first present. Notes whether keys went where the pointer is, the server's
+    // default, before the window takes them.
+    void prepareX11Window(bool fullscreen) {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return;
+        ::Display* d = info.info.x11.display;
+        ::Window w = info.info.x11.window;
+        Atom state[2] = {XInternAtom(d, "_NET_WM_STATE_ABOVE", False),
+                         XInternAtom(d, "_NET_WM_STATE_FULLSCREEN", False)};
+        XChangeProperty(d, w, XInternAtom(d, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(state), fullscreen ? 2 : 1);
+        XSetWindowBackground(d, w, BlackPixel(d, DefaultScreen(d)));
+        XFlush(d);
+        ::Window focus;
+        int revert;
+        XGetInputFocus(d, &focus, &revert);
+        focusWasPointerRoot_ = focus == PointerRoot;
+        xDisplay_ = d;
+        xWindow_ = w;
+    }
+
+    // With no window manager SDL gives the window the keyboard focus, to revert to none: once the
+    // window is gone, no program would get a key. The server's own default comes back instead.
+    void giveBackX11Focus() {
+        if (!xDisplay_ || !focusWasPointerRoot_) return;
+        ::Window focus;
+        int revert;
+        XGetInputFocus(xDisplay_, &focus, &revert);
+        if (focus == xWindow_) XSetInputFocus(xDisplay_, PointerRoot, RevertToPointerRoot, CurrentTime);
+    }
+
     void translate(const SDL_Event& ev, std::deque<InputEvent>& out) {
         InputEvent e;
         switch (ev.type) {
@@ -186,6 +236,9 @@ private:
 
     SDL_Window* window_ = nullptr;
     int w_ = 0, h_ = 0, refresh_ = 60;
+    ::Display* xDisplay_ = nullptr;  // X11 only
+    ::Window xWindow_ = 0;
+    bool focusWasPointerRoot_ = false;
 };
 
 }  // namespace
