@@ -20,6 +20,7 @@ struct InputEvent {
     char ch = 0;      // Key: the character the key types, if any
     int button = 0;   // Button: 0 left, 1 right, 2 middle
     int x = 0, y = 0;  // MoveBy: distances; MoveTo: screen position
+    bool placed = false;  // MoveTo: where the pointer already is, found out late; no movement
     std::string path;  // Snapshot
 };
 
@@ -31,6 +32,8 @@ public:
     virtual int refreshHz() const { return 60; }
     // Whether presented pixels are seen at once (a real screen) or only when asked for.
     virtual bool live() const = 0;
+    // Where the pointer is on the screen at the start, where the backend can tell.
+    virtual bool pointer(int& x, int& y) const { return false; }
     // Shows the given rectangles of a 32-bit screen image.
     virtual void present(const Surface& screen, const RECT* rects, int count) {}
     // Appends the input that is due at `now`; in real time waits up to timeoutMs for some.

@@ -35,6 +35,19 @@ Display& display() {
     return d;
 }
 
+void Display::start(int w, int h, int bpp) {
+    width_ = w;
+    height_ = h;
+    bpp_ = bpp;
+    screen_.reset(w, h, bpp);
+    rgb_.reset(bpp != 32 ? w : 0, bpp != 32 ? h : 0, 32);
+    int x = w / 2, y = h / 2;
+    backend_->pointer(x, y);
+    setCursor(x, y, false);
+    damage_.clear();
+    damageAll();
+}
+
 bool Display::open(const std::string& kind, const std::string& scriptPath, std::string& error) {
     int w = 0, h = 0, bpp = 32;
     if (kind == "sdl") {
@@ -53,14 +66,7 @@ bool Display::open(const std::string& kind, const std::string& scriptPath, std::
         error = "ZEPHYR_DISPLAY must be sdl or headless:WIDTHxHEIGHTxBPP with BPP 4, 8 or 32, not \"" + kind + "\"";
         return false;
     }
-    width_ = w;
-    height_ = h;
-    bpp_ = bpp;
-    screen_.reset(w, h, bpp);
-    if (bpp != 32) rgb_.reset(w, h, 32);
-    cursor_ = POINT{static_cast<SHORT>(w / 2), static_cast<SHORT>(h / 2)};
-    damage_.clear();
-    damageAll();
+    start(w, h, bpp);
     return true;
 }
 
@@ -71,14 +77,7 @@ bool Display::reformat(const std::string& kind, std::string& error) {
         return false;
     }
     backend_ = makeHeadlessBackend(w, h, "", clock().now(), error);
-    width_ = w;
-    height_ = h;
-    bpp_ = bpp;
-    screen_.reset(w, h, bpp);
-    rgb_.reset(bpp != 32 ? w : 0, bpp != 32 ? h : 0, 32);
-    cursor_ = POINT{static_cast<SHORT>(w / 2), static_cast<SHORT>(h / 2)};
-    damage_.clear();
-    damageAll();
+    start(w, h, bpp);
     return true;
 }
 
@@ -141,11 +140,14 @@ const Surface& Display::composed() {
 
 bool Display::snapshot(const std::string& path) { return writePng(path, composed()); }
 
+POINT Display::onScreen(int x, int y) const {
+    return POINT{static_cast<SHORT>(std::clamp(x, 0, std::max(width_ - 1, 0))),
+                 static_cast<SHORT>(std::clamp(y, 0, std::max(height_ - 1, 0)))};
+}
+
 void Display::setCursor(int x, int y, bool warp) {
-    x = std::clamp(x, 0, std::max(width_ - 1, 0));
-    y = std::clamp(y, 0, std::max(height_ - 1, 0));
-    cursor_ = POINT{static_cast<SHORT>(x), static_cast<SHORT>(y)};
-    if (warp && backend_) backend_->warpCursor(x, y);
+    cursor_ = onScreen(x, y);
+    if (warp && backend_) backend_->warpCursor(cursor_.x, cursor_.y);
 }
 
 void Display::showCursor(bool show) {
@@ -154,8 +156,31 @@ void Display::showCursor(bool show) {
     if (backend_) backend_->showCursor(show);
 }
 
+// Only real movement counts: a window that appears under the pointer, or a warp, makes the
+// backend report where the pointer already is, and that is no movement.
+void Display::dropStillMotion(std::deque<InputEvent>& events, size_t first) {
+    POINT at = cursor_;
+    size_t kept = first;
+    for (size_t i = first; i < events.size(); ++i) {
+        const InputEvent& e = events[i];
+        if (e.kind == InputEvent::MoveTo || e.kind == InputEvent::MoveBy) {
+            POINT to = e.kind == InputEvent::MoveTo ? onScreen(e.x, e.y) : onScreen(at.x + e.x, at.y + e.y);
+            bool moved = to.x != at.x || to.y != at.y;
+            at = to;
+            if (e.placed) cursor_ = to;
+            if (!moved || e.placed) continue;
+        }
+        if (kept != i) events[kept] = std::move(events[i]);
+        ++kept;
+    }
+    events.resize(kept);
+}
+
 void Display::pump(std::deque<InputEvent>& out, uint32_t now, int timeoutMs) {
-    if (backend_) backend_->pump(out, now, timeoutMs);
+    if (!backend_) return;
+    size_t first = out.size();
+    backend_->pump(out, now, timeoutMs);
+    dropStillMotion(out, first);
 }
 
 int displayBpp() {

@@ -38,8 +38,12 @@ public:
     void pump(std::deque<InputEvent>& out, uint32_t now, int timeoutMs);
 
 private:
+    void start(int w, int h, int bpp);
     void composeDamage();
     void presentDamage();
+    POINT onScreen(int x, int y) const;  // clamped to the screen
+    // Drops the movements from events[first] on that leave the pointer where it is.
+    void dropStillMotion(std::deque<InputEvent>& events, size_t first);
 
     std::unique_ptr<Backend> backend_;
     int width_ = 0, height_ = 0, bpp_ = 32;

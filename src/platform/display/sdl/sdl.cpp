@@ -98,6 +98,13 @@ public:
         SDL_GetWindowSize(window_, &w_, &h_);
         SDL_ShowCursor(SDL_DISABLE);
         SDL_RaiseWindow(window_);
+        if (x11) {
+            int x, y;
+            SDL_GetGlobalMouseState(&x, &y);
+            pointerX_ = x - all.x;
+            pointerY_ = y - all.y;
+            pointerKnown_ = true;
+        }
         return true;
     }
 
@@ -111,6 +118,12 @@ public:
     int height() const override { return h_; }
     int refreshHz() const override { return refresh_; }
     bool live() const override { return true; }
+    bool pointer(int& x, int& y) const override {
+        if (!pointerKnown_) return false;
+        x = pointerX_;
+        y = pointerY_;
+        return true;
+    }
 
     void present(const Surface& screen, const RECT* rects, int count) override {
         SDL_Surface* s = SDL_GetWindowSurface(window_);
@@ -216,6 +229,9 @@ private:
                 e.kind = InputEvent::MoveTo;
                 e.x = ev.motion.x;
                 e.y = ev.motion.y;
+                // Where the pointer was not known at the start, the first report only places it.
+                e.placed = !pointerKnown_;
+                pointerKnown_ = true;
                 out.push_back(e);
                 return;
             case SDL_WINDOWEVENT:
@@ -236,6 +252,8 @@ private:
 
     SDL_Window* window_ = nullptr;
     int w_ = 0, h_ = 0, refresh_ = 60;
+    bool pointerKnown_ = false;
+    int pointerX_ = 0, pointerY_ = 0;
     ::Display* xDisplay_ = nullptr;  // X11 only
     ::Window xWindow_ = 0;
     bool focusWasPointerRoot_ = false;
