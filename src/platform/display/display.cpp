@@ -123,14 +123,25 @@ void Display::composeDamage() {
 void Display::presentDamage() {
     if (damage_.empty()) return;
     composeDamage();
-    if (backend_ && backend_->live())
+    if (backend_ && backend_->live()) {
         backend_->present(bpp_ == 32 ? screen_ : rgb_, damage_.data(), static_cast<int>(damage_.size()));
+        lastPresent_ = std::chrono::steady_clock::now();
+    }
     damage_.clear();
 }
 
-void Display::flush() {
+int Display::presentDueIn() const {
     // Off-screen, composing waits until someone looks.
-    if (backend_ && backend_->live()) presentDamage();
+    if (damage_.empty() || !backend_ || !backend_->live()) return -1;
+    auto period = std::chrono::nanoseconds(1000000000 / std::max(backend_->refreshHz(), 1));
+    auto left = lastPresent_ + period - std::chrono::steady_clock::now();
+    if (left <= left.zero()) return 0;
+    // Rounded up: a wait that ends early would only poll again.
+    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+}
+
+void Display::flush() {
+    if (presentDueIn() == 0) presentDamage();
 }
 
 const Surface& Display::composed() {
@@ -178,9 +189,12 @@ void Display::dropStillMotion(std::deque<InputEvent>& events, size_t first) {
 
 void Display::pump(std::deque<InputEvent>& out, uint32_t now, int timeoutMs) {
     if (!backend_) return;
+    int due = presentDueIn();
+    if (due >= 0) timeoutMs = std::min(timeoutMs, due);
     size_t first = out.size();
     backend_->pump(out, now, timeoutMs);
     dropStillMotion(out, first);
+    flush();
 }
 
 int displayBpp() {

@@ -1,6 +1,7 @@
 // The display: the backend, the screen format, the composed screen, damage and the cursor.
 #pragma once
 
+#include <chrono>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -24,7 +25,8 @@ public:
 
     void damage(const RECT& screenRect);
     void damageAll();
-    // Brings the real screen up to date (live backends only).
+    // Brings the real screen up to date (live backends only), at most once per refresh: effects
+    // poll a thousand times a second and draw thousands of small grains.
     void flush();
     // The composed screen as 32-bit pixels, up to date.
     const Surface& composed();
@@ -34,13 +36,16 @@ public:
     void setCursor(int x, int y, bool warp);  // clamped to the screen
     void showCursor(bool show);
 
-    // Input from the backend that is due now; waits up to timeoutMs in real time.
+    // Input from the backend that is due now; waits up to timeoutMs in real time, less when
+    // damage falls due meanwhile, and then presents it.
     void pump(std::deque<InputEvent>& out, uint32_t now, int timeoutMs);
 
 private:
     void start(int w, int h, int bpp);
     void composeDamage();
     void presentDamage();
+    // Milliseconds until the pending damage is due on the real screen; -1 when none waits.
+    int presentDueIn() const;
     POINT onScreen(int x, int y) const;  // clamped to the screen
     // Drops the movements from events[first] on that leave the pointer where it is.
     void dropStillMotion(std::deque<InputEvent>& events, size_t first);
@@ -50,6 +55,7 @@ private:
     Surface screen_;  // display format
     Surface rgb_;     // 32-bit image of screen_ (formats below 32 bits)
     std::vector<RECT> damage_;
+    std::chrono::steady_clock::time_point lastPresent_{};
     POINT cursor_{0, 0};
     bool cursorShown_ = true;
 };
