@@ -95,12 +95,16 @@ TEST(Show, EventOddsOverridesAndChoiceRulesOverHoursOfShow) {
             ++ticks;
             int draw = num(l, "draw"), event = num(l, "event");
             ASSERT_TRUE(draw >= 1 && draw <= 12);
-            if (event != draw) ASSERT_TRUE(event == 1 || event == 7 || event == 10 || event == 11 || event == 12);
+            if (event != draw) {
+                ASSERT_TRUE(event == 1 || event == 7 || event == 10 || event == 11 || event == 12);
+            }
             if (event <= 6 && event == draw) ++starts["stationary"];
         } else if (kind == "crossing" || kind == "montage" || kind == "quilt") {
             ++starts[kind];
             if (kind == "montage") ++variants[l.at("variant")];
-            if (kind == "quilt") ASSERT_TRUE(num(l, "rows") >= 1 && num(l, "rows") <= 5);
+            if (kind == "quilt") {
+                ASSERT_TRUE(num(l, "rows") >= 1 && num(l, "rows") <= 5);
+            }
         } else if (kind == "picture") {
             int n = num(l, "n");
             const std::string& purpose = l.at("purpose");
@@ -109,9 +113,13 @@ TEST(Show, EventOddsOverridesAndChoiceRulesOverHoursOfShow) {
                 ASSERT_GE(pictures.size(), 2u);
                 ASSERT_NE(n, pictures[pictures.size() - 1]) << i;
                 ASSERT_NE(n, pictures[pictures.size() - 2]) << i;
-                if (purpose != "tiling") ASSERT_FALSE(isSmall(n)) << purpose << " " << i;
+                if (purpose != "tiling") {
+                    ASSERT_FALSE(isSmall(n)) << purpose << " " << i;
+                }
             }
-            if (purpose == "stationary" || purpose == "tiling") ASSERT_NE(n, 11);
+            if (purpose == "stationary" || purpose == "tiling") {
+                ASSERT_NE(n, 11);
+            }
             if (purpose == "tiling") ++tilings, smallTilings += isSmall(n);
             if (purpose == "opening") ++openings;
             if (purpose == "crossing" && n == 11) ++crossing11;
@@ -124,12 +132,16 @@ TEST(Show, EventOddsOverridesAndChoiceRulesOverHoursOfShow) {
             ASSERT_GE(num(l, "delay"), 0);
             effects.push_back(index);
             size_t e = effects.size();
-            if (e >= 3) ASSERT_TRUE(effects[e - 1] != effects[e - 2] && effects[e - 1] != effects[e - 3] &&
-                                    effects[e - 2] != effects[e - 3])
-                << i;
+            if (e >= 3) {
+                ASSERT_TRUE(effects[e - 1] != effects[e - 2] && effects[e - 1] != effects[e - 3] &&
+                            effects[e - 2] != effects[e - 3])
+                    << i;
+            }
             // Within a class a direction never repeats; two-way classes therefore alternate.
             int cls = directionClass(index), dir = num(l, "dir");
-            if (cls != 5 && lastDir.count(cls)) ASSERT_NE(dir, lastDir[cls]) << i;
+            if (cls != 5 && lastDir.count(cls)) {
+                ASSERT_NE(dir, lastDir[cls]) << i;
+            }
             lastDir[cls] = dir;
             // A plain copy cancels the tiling display it was chosen for.
             if (index == 18 && lastPurpose == "tiling") {
