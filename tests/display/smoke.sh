@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
-# The saver on a real X server: it covers the white root with black, ignores a 3-pixel
-# movement, and ends on a key with exit code 0.
+# The saver on a real X server, bare or under openbox (third argument): it covers the whole screen,
+# a panel put up before it included, hides the pointer, takes the pointer's place as it finds it
+# (away from the centre, reported late) without seeing a movement, runs on by itself, and ends
+# with exit code 0 on a key, leaving the keyboard to others; a second run ends on a real movement.
+# Usage: smoke.sh ZEPHYR XSCREEN [openbox]
 set -u
 zephyr=$1
+xscreen=$2
+wm=${3:-}
 work=$(mktemp -d)
-trap 'kill $xvfb $saver 2>/dev/null; rm -rf "$work"' EXIT
-saver=
+pids=()
+trap 'kill "${pids[@]}" 2>/dev/null; rm -rf "$work"' EXIT
 exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 800x600x24 -wr -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
+# A bare server resets when its last client leaves, putting the pointer back in the centre.
+Xvfb -displayfd 3 -screen 0 800x600x24 -noreset -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$work/display")"
 unset WAYLAND_DISPLAY ZEPHYR_DISPLAY ZEPHYR_CLOCK ZEPHYR_SCRIPT
@@ -17,28 +23,81 @@ unset WAYLAND_DISPLAY ZEPHYR_DISPLAY ZEPHYR_CLOCK ZEPHYR_SCRIPT
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 export XDG_RUNTIME_DIR=$work ZEPHYR_CONFIG_DIR=$work/config ZEPHYR_CHECK_LEAKS=1
 
-fail() { echo "FAILED: $*"; [ -f "$work/err" ] && cat "$work/err"; exit 1; }
-# The brightest value on the screen, 0 when all of it is black.
-brightest() { xwd -root -silent | convert xwd:- -format '%[fx:maxima]' info:; }
+fail() { echo "FAILED${wm:+ under $wm}: $*"; [ -f "$work/err" ] && cat "$work/err"; exit 1; }
+# The root and the panel have a colour that no picture of the show has: while any pixel of it is
+# left, the saver does not cover the screen.
+colour=13f7a9
+uncovered() { "$xscreen" count $colour; }
+waitCovered() {
+  for _ in $(seq 100); do
+    [ "$(uncovered)" = 0 ] && return 0
+    kill -0 $saver 2>/dev/null || fail "the saver ended before it covered the screen"
+    sleep 0.1
+  done
+  fail "the saver did not cover the screen within 10 s ($(uncovered) pixels left)"
+}
+waitEnded() {
+  for _ in $(seq 100); do kill -0 $saver 2>/dev/null || break; sleep 0.1; done
+  kill -0 $saver 2>/dev/null && fail "$1 did not end the saver"
+  wait $saver
+  local code=$?
+  [ $code = 0 ] || fail "exit code $code after $1"
+  [ ! -s "$work/err" ] || fail "the saver complained"
+  [ "$("$xscreen" focus)" != none ] || fail "keys go nowhere after the saver"
+}
 
-[ "$(brightest)" != 0 ] || fail "the bare root is not white, so the check proves nothing"
+"$xscreen" paint $colour || fail "cannot paint the root"
+if [ "$wm" = openbox ]; then
+  openbox --sm-disable >"$work/wm.log" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+  xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start"
+  kind=dock  # a window manager keeps docks above ordinary windows
+else
+  kind=normal
+fi
+"$xscreen" panel $colour $kind 40 >"$work/panel" 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do grep -q mapped "$work/panel" && break; sleep 0.1; done
+grep -q mapped "$work/panel" || fail "the panel did not come up"
+[ "$(uncovered)" = $((800 * 600)) ] || fail "the screen is not all the test colour, so the checks prove nothing"
+[ "$("$xscreen" cursor)" != 0 ] || fail "the pointer shows nothing before the saver, so the check proves nothing"
+
+# A pointer away from the centre is where the saver starts from, not a movement. The pointer is
+# held meanwhile, so that the saver hears of it only once the show runs, as on a slow desktop.
+xdotool mousemove 5 5
+xdotool getmouselocation | grep -q '^x:5 y:5 ' || fail "cannot place the pointer"
+"$xscreen" grab 1500 >"$work/grab" &
+grabber=$!
+for _ in $(seq 50); do grep -q grabbed "$work/grab" && break; sleep 0.1; done
+grep -q grabbed "$work/grab" || fail "cannot hold the pointer"
 "$zephyr" /s 2>"$work/err" &
 saver=$!
-covered=
-for _ in $(seq 100); do
-  [ "$(brightest)" = 0 ] && { covered=1; break; }
-  sleep 0.1
-done
-[ -n "$covered" ] || fail "the screen was not covered black"
-xdotool mousemove 400 300; sleep 0.3
-xdotool mousemove_relative 3 0; sleep 0.5
-kill -0 $saver 2>/dev/null || fail "a 3-pixel movement ended the saver"
+pids+=($saver)
+waitCovered
+wait $grabber
+for _ in $(seq 20); do [ "$("$xscreen" cursor)" = 0 ] && break; sleep 0.1; done
+[ "$("$xscreen" cursor)" = 0 ] || fail "the pointer shows over the saver"
+sleep 20
+kill -0 $saver 2>/dev/null || fail "the saver ended by itself"
+[ "$(uncovered)" = 0 ] || fail "the saver no longer covers the screen"
+if [ -n "$wm" ]; then
+  # Another window that takes the focus gets it no further: the saver stays on top and in charge.
+  xdotool windowfocus --sync "$(awk '{print $2}' "$work/panel")"
+  sleep 0.5
+  kill -0 $saver 2>/dev/null || fail "the saver ended when it lost the focus"
+  [ "$(uncovered)" = 0 ] || fail "the saver no longer covers the screen after it lost the focus"
+fi
 xdotool key a
-for _ in $(seq 100); do kill -0 $saver 2>/dev/null || break; sleep 0.1; done
-kill -0 $saver 2>/dev/null && fail "a key did not end the saver"
-wait $saver
-code=$?
-saver=
-[ $code = 0 ] || fail "exit code $code"
-[ ! -s "$work/err" ] || fail "the saver complained"
+waitEnded "a key"
+
+# Real movement reaches the saver: the first sets its reference, the next ends it.
+"$zephyr" /s 2>"$work/err" &
+saver=$!
+pids+=($saver)
+waitCovered
+xdotool mousemove_relative 40 40
+sleep 0.3
+xdotool mousemove_relative 40 40
+waitEnded "a movement"
 echo "1 passed, 0 failed"

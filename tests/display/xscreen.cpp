@@ -1,0 +1,270 @@
+// A small X client that looks at the screen from outside, for the display tests and the desktop
+// benchmark. Every program is judged the same way: by what the server shows.
+//   xscreen paint RRGGBB                 gives the root that colour (keep the server from resetting)
+//   xscreen panel RRGGBB normal|dock H   maps a window of that colour over the top H rows, a dock
+//                                        panel with a strut or a normal window, prints its id
+//                                        and stays up
+//   xscreen count RRGGBB                 prints how many pixels of the screen have that colour
+//   xscreen cursor                       prints how many pixels of the pointer's image show
+//   xscreen focus                        prints where keys go: none, pointer-root or a window
+//   xscreen grab MS                      holds the pointer for MS: windows mapped meanwhile learn
+//                                        that the pointer is over them only when it is let go
+//   xscreen measure [--run MS] [--cpu] -- PROGRAM [ARGS...]
+//       starts PROGRAM and prints cover_ms (until no pixel of the root's colour is left in five
+//       rows across the screen), exit_ms (from a 'q' key to the end of the process), peak_kb (its
+//       peak resident memory), cpu_per_s (with --cpu: its CPU seconds per wall second during the
+//       MS after covering) and status (its exit code)
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
+#include <X11/keysym.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+[[noreturn]] void die(const std::string& what) {
+    std::fprintf(stderr, "xscreen: %s\n", what.c_str());
+    std::exit(2);
+}
+
+double nowMs() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+void sleepMs(double ms) {
+    long long ns = static_cast<long long>(ms * 1e6);
+    timespec ts{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+    nanosleep(&ts, nullptr);
+}
+
+struct Screen {
+    Display* d;
+    Window root;
+    int w, h;
+    Screen() {
+        d = XOpenDisplay(nullptr);
+        if (!d) die("cannot open the display");
+        root = DefaultRootWindow(d);
+        w = DisplayWidth(d, DefaultScreen(d));
+        h = DisplayHeight(d, DefaultScreen(d));
+    }
+    ~Screen() { XCloseDisplay(d); }
+
+    // A 24-bit colour as the server's pixel value.
+    unsigned long pixel(const char* rrggbb) {
+        XColor c;
+        std::string spec = std::string("#") + rrggbb;
+        if (!XParseColor(d, DefaultColormap(d, DefaultScreen(d)), spec.c_str(), &c) ||
+            !XAllocColor(d, DefaultColormap(d, DefaultScreen(d)), &c))
+            die("not a colour: " + spec);
+        return c.pixel;
+    }
+
+    // Pixels of the given colour in rows [top, bottom) of the screen, every `step`-th row.
+    long count(unsigned long colour, int top, int bottom, int step) {
+        long n = 0;
+        for (int y = top; y < bottom; y += step) {
+            XImage* img = XGetImage(d, root, 0, y, w, 1, AllPlanes, ZPixmap);
+            if (!img) die("cannot read the screen");
+            for (int x = 0; x < w; ++x) n += XGetPixel(img, x, 0) == colour;
+            XDestroyImage(img);
+        }
+        return n;
+    }
+    // Five rows across the screen, top to bottom: quick enough to poll.
+    long countSampled(unsigned long colour) {
+        long n = 0;
+        for (int i = 0; i <= 4; ++i) {
+            int y = std::min(h - 1, i * h / 4);
+            n += count(colour, y, y + 1, 1);
+        }
+        return n;
+    }
+};
+
+int paint(const char* colour) {
+    Screen s;
+    XSetWindowBackground(s.d, s.root, s.pixel(colour));
+    XClearWindow(s.d, s.root);
+    XSync(s.d, False);
+    return 0;
+}
+
+int panel(const char* colour, bool dock, int height) {
+    Screen s;
+    XSetWindowAttributes a{};
+    a.background_pixel = s.pixel(colour);
+    Window w = XCreateWindow(s.d, s.root, 0, 0, s.w, height, 0, CopyFromParent, InputOutput, CopyFromParent,
+                             CWBackPixel, &a);
+    if (dock) {
+        Atom type = XInternAtom(s.d, "_NET_WM_WINDOW_TYPE_DOCK", False);
+        XChangeProperty(s.d, w, XInternAtom(s.d, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(&type), 1);
+        long strut[4] = {0, 0, height, 0};  // left, right, top, bottom
+        XChangeProperty(s.d, w, XInternAtom(s.d, "_NET_WM_STRUT", False), XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(strut), 4);
+    }
+    XSelectInput(s.d, w, StructureNotifyMask);
+    XMapWindow(s.d, w);
+    for (XEvent e;;) {
+        XNextEvent(s.d, &e);
+        if (e.type == MapNotify) break;
+    }
+    std::printf("mapped 0x%lx\n", w);
+    std::fflush(stdout);
+    for (XEvent e;;) XNextEvent(s.d, &e);  // up until killed
+}
+
+int count(const char* colour) {
+    Screen s;
+    std::printf("%ld\n", s.count(s.pixel(colour), 0, s.h, 1));
+    return 0;
+}
+
+int cursor() {
+    Screen s;
+    XFixesCursorImage* img = XFixesGetCursorImage(s.d);
+    if (!img) die("cannot read the pointer's image");
+    long shown = 0;
+    for (int i = 0; i < img->width * img->height; ++i) shown += (img->pixels[i] >> 24) != 0;
+    XFree(img);
+    std::printf("%ld\n", shown);
+    return 0;
+}
+
+int focus() {
+    Screen s;
+    Window w;
+    int revert;
+    XGetInputFocus(s.d, &w, &revert);
+    if (w == None) std::printf("none\n");
+    else if (w == PointerRoot) std::printf("pointer-root\n");
+    else std::printf("0x%lx\n", w);
+    return 0;
+}
+
+int grab(int ms) {
+    Screen s;
+    if (XGrabPointer(s.d, s.root, False, PointerMotionMask, GrabModeAsync, GrabModeAsync, None, None,
+                     CurrentTime) != GrabSuccess)
+        die("cannot grab the pointer");
+    XSync(s.d, False);
+    std::printf("grabbed\n");
+    std::fflush(stdout);
+    sleepMs(ms);
+    XUngrabPointer(s.d, CurrentTime);
+    XSync(s.d, False);
+    return 0;
+}
+
+// CPU seconds the process has used so far (user and system).
+double cpuSeconds(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t paren = all.rfind(')');
+    if (paren == std::string::npos) return 0;
+    // After the name come the state (field 3) and so on; user and system time are fields 14, 15.
+    const char* p = all.c_str() + paren + 2;
+    for (int field = 3; *p && field < 14; ++p)
+        if (*p == ' ') ++field;
+    unsigned long long utime = 0, stime = 0;
+    std::sscanf(p, "%llu %llu", &utime, &stime);
+    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+int measure(int argc, char** argv) {
+    double runMs = 1000;
+    bool cpu = false;
+    int i = 0;
+    for (; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--run") && i + 1 < argc) runMs = std::atof(argv[++i]);
+        else if (!std::strcmp(argv[i], "--cpu")) cpu = true;
+        else if (!std::strcmp(argv[i], "--")) { ++i; break; }
+        else die("measure [--run MS] [--cpu] -- PROGRAM [ARGS...]");
+    }
+    if (i >= argc) die("no program to measure");
+
+    Screen s;
+    XImage* corner = XGetImage(s.d, s.root, 0, 0, 1, 1, AllPlanes, ZPixmap);
+    if (!corner) die("cannot read the screen");
+    unsigned long rootColour = XGetPixel(corner, 0, 0);
+    XDestroyImage(corner);
+    if (s.countSampled(rootColour) != 5L * s.w) die("the screen is not all the root's colour");
+
+    double start = nowMs();
+    pid_t pid = fork();
+    if (pid == 0) {
+        execvp(argv[i], argv + i);
+        _exit(127);
+    }
+    if (pid < 0) die("cannot start the program");
+    double covered = -1;
+    while (nowMs() - start < 10000) {
+        if (s.countSampled(rootColour) == 0) {
+            covered = nowMs() - start;
+            break;
+        }
+        int status;
+        if (waitpid(pid, &status, WNOHANG) == pid) die("the program ended before it covered the screen");
+    }
+    if (covered < 0) {
+        kill(pid, SIGKILL);
+        die("the screen was not covered within 10 s");
+    }
+
+    double cpuStart = cpu ? cpuSeconds(pid) : 0, wallStart = nowMs();
+    sleepMs(runMs);
+    double cpuPerSecond = cpu ? (cpuSeconds(pid) - cpuStart) / ((nowMs() - wallStart) / 1000) : 0;
+
+    // 'q' ends the saver (any key does) and a screen hack in a window of its own alike.
+    KeyCode q = XKeysymToKeycode(s.d, XK_q);
+    XTestFakeKeyEvent(s.d, q, True, 0);
+    XTestFakeKeyEvent(s.d, q, False, 0);
+    XFlush(s.d);
+    double keyed = nowMs();
+    int status = 0;
+    rusage ru{};
+    while (wait4(pid, &status, WNOHANG, &ru) != pid) {
+        if (nowMs() - keyed > 5000) {
+            kill(pid, SIGKILL);
+            die("a key did not end the program within 5 s");
+        }
+        sleepMs(0.1);
+    }
+    double exited = nowMs() - keyed;
+
+    std::printf("cover_ms=%.1f exit_ms=%.1f peak_kb=%ld", covered, exited, ru.ru_maxrss);
+    if (cpu) std::printf(" cpu_per_s=%.3f", cpuPerSecond);
+    std::printf(" status=%d\n", WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string verb = argc > 1 ? argv[1] : "";
+    if (verb == "paint" && argc == 3) return paint(argv[2]);
+    if (verb == "panel" && argc == 5) return panel(argv[2], !std::strcmp(argv[3], "dock"), std::atoi(argv[4]));
+    if (verb == "count" && argc == 3) return count(argv[2]);
+    if (verb == "cursor" && argc == 2) return cursor();
+    if (verb == "focus" && argc == 2) return focus();
+    if (verb == "grab" && argc == 3) return grab(std::atoi(argv[2]));
+    if (verb == "measure") return measure(argc - 2, argv + 2);
+    die("usage: xscreen paint RRGGBB | panel RRGGBB normal|dock H | count RRGGBB | cursor | focus | grab MS | measure ...");
+}
