@@ -71,14 +71,20 @@ TEST(System, TheSaverEndsCleanlyOnKeysButtonsAndMovement) {
 TEST(System, ASecondSaverExitsAtOnceWhileOneRuns) {
     Sandbox box;
     box.env["ZEPHYR_CLOCK"] = "real";
-    box.env["ZEPHYR_SCRIPT"] = box.file("first", "at 20000 key a\n");
+    // The first copy holds its lock once its display is up, which its own snapshot shows.
+    std::string up = box.dir + "/first.png", trace = box.dir + "/trace";
+    box.env["ZEPHYR_TRACE"] = trace;
+    box.env["ZEPHYR_SCRIPT"] = box.file("first", "at 0 snapshot " + up + "\nat 20000 key a\n");
     pid_t first = box.start({"/s"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (int i = 0; i < 200 && !std::filesystem::exists(up); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(std::filesystem::exists(up));
     std::string shot = box.dir + "/second.png";
     box.env["ZEPHYR_SCRIPT"] = box.file("second", "at 0 snapshot " + shot + "\nat 10 key a\n");
     Outcome second = box.wait(box.start({"/s"}));
     EXPECT_EQ(second.exitCode, 0);
     EXPECT_FALSE(std::filesystem::exists(shot));
+    EXPECT_EQ(box.read(trace).rfind("{\"t\":", 0), 0u) << "the second copy left the first's trace alone";
     kill(first, SIGTERM);
     box.wait(first);
     // A copy that is gone holds no lock.
