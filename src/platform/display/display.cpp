@@ -25,6 +25,13 @@ bool empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 }  // namespace
 
+bool validDisplayKind(const std::string& kind, std::string& error) {
+    int w, h, bpp;
+    if (kind == "sdl" || parseHeadless(kind, w, h, bpp)) return true;
+    error = "ZEPHYR_DISPLAY must be sdl or headless:WIDTHxHEIGHTxBPP with BPP 4, 8 or 32, not \"" + kind + "\"";
+    return false;
+}
+
 Display& display() {
     static Display d;
     static bool opened = false;
@@ -63,7 +70,7 @@ bool Display::open(const std::string& kind, const std::string& scriptPath, std::
         backend_ = makeHeadlessBackend(w, h, scriptPath, clock().startReading(), error);
         if (!backend_) return false;
     } else {
-        error = "ZEPHYR_DISPLAY must be sdl or headless:WIDTHxHEIGHTxBPP with BPP 4, 8 or 32, not \"" + kind + "\"";
+        validDisplayKind(kind, error);
         return false;
     }
     start(w, h, bpp);

@@ -62,6 +62,9 @@ private:
 
 Display& display();
 
+// Whether kind names a display ("sdl" or "headless:WxHxBPP"); false with error set otherwise.
+bool validDisplayKind(const std::string& kind, std::string& error);
+
 // Composes the visible windows into a screen rectangle (user module).
 void composeScreen(Surface& screen, const RECT& r);
 

@@ -121,16 +121,6 @@ const char kUsage[] =
     "  --trace=FILE                              write the show's choices as JSON lines (ZEPHYR_TRACE)\n"
     "  --help, --version\n";
 
-// The kinds that the display knows, judged here so that a bad one fails before the program runs;
-// the display itself opens at its first use.
-bool displayKindWellFormed(const std::string& kind) {
-    int w, h, bpp;
-    char tail;
-    if (kind == "sdl") return true;
-    return std::sscanf(kind.c_str(), "headless:%dx%dx%d%c", &w, &h, &bpp, &tail) == 3 && w > 0 && h > 0 &&
-           w <= 16384 && h <= 16384 && (bpp == 4 || bpp == 8 || bpp == 32);
-}
-
 }  // namespace
 
 void ensureStarted() {
@@ -148,8 +138,8 @@ void ensureStarted() {
             fail("no display: DISPLAY and WAYLAND_DISPLAY are unset (ZEPHYR_DISPLAY=headless:1280x720x32 runs off-screen)");
         displayKind = "sdl";
     }
-    if (!displayKindWellFormed(displayKind))
-        fail("ZEPHYR_DISPLAY must be sdl or headless:WIDTHxHEIGHTxBPP with BPP 4, 8 or 32, not \"" + displayKind + "\"");
+    // Judged now, so that a bad kind fails before the program runs; the display opens at its first use.
+    if (std::string error; !validDisplayKind(displayKind, error)) fail(error);
     if (displayKind == "sdl" && !scriptPath.empty()) fail("ZEPHYR_SCRIPT works with the headless display only");
     if (!seed.empty()) {
         char* end = nullptr;
