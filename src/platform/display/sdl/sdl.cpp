@@ -1,6 +1,8 @@
 // The real screen through SDL2: one borderless, topmost window over every monitor.
 #include <SDL2/SDL.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -60,6 +62,9 @@ public:
         // The plain shared-memory surface: an accelerated one loads a GL driver (a hundred
         // megabytes, tens of threads) and makes SDL recreate the window.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // The program reads keys, never composed text: without this, libX11 parses the locale's
+        // whole compose table as SDL opens its input method, a third of SDL's start on X11.
+        setenv("XCOMPOSEFILE", "/dev/null", 0);
         // Video alone: open joysticks or sensors turn event waits into 1 ms polling.
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             error = std::string("cannot open the display: ") + SDL_GetError();
