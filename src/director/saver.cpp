@@ -1,5 +1,7 @@
 // The saver window's procedure: creation, destruction, palettes and the show loop, one step of
 // the show on every timer tick.
+#include <algorithm>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 
@@ -230,7 +232,8 @@ static LRESULT MontageStep(HWND hWnd, WPARAM wParam, LPARAM lParam) {
     RandomSplat(hWnd, hdc);
     ReleaseDC(hWnd, hdc);
 
-    if (iSplatCount >= static_cast<int>(nSplatsMax) * iSplatFactor) {
+    // A count set beyond what the 16-bit counter reaches (only by editing the file) still ends.
+    if (iSplatCount >= std::min(static_cast<int>(nSplatsMax) * iSplatFactor, SHRT_MAX)) {
         if (UINT msg = BuildPause()) return HandOver(hWnd, msg, wParam, lParam);
         bRandomSplat = 0;
         bSmallSplat = 0;
