@@ -344,3 +344,34 @@ TEST(Show, ThePictureSetFollowsTheDisplayAndOnlyAnotherWindowsPaletteChangeIsRea
         });
     }
 }
+
+namespace {
+
+LRESULT CALLBACK plainProc(HWND h, UINT msg, WPARAM w, LPARAM l) { return DefWindowProc(h, msg, w, l); }
+
+}  // namespace
+
+TEST(Show, WhileAnotherWindowHasTheFocusTicksDrawNothingAndTheShowRestartsAfter) {
+    inChild([] {
+        HWND h = startSaver("");
+        runTicks(h, 1);  // the opening
+        WNDCLASS wc{};
+        wc.lpfnWndProc = plainProc;
+        wc.lpszClassName = "Other";
+        CHECK(RegisterClass(&wc));
+        HWND other = CreateWindow("Other", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, h, nullptr, nullptr, nullptr);
+        CHECK(other && SetFocus(other) == h);
+        blits.clear();
+        ZephyrObserveBlits(recordBlit);
+        const DWORD first = GetTickCount();
+        runTicks(h, 1);
+        CHECK(bFirstShot == 1 && bFirstPass == 0);
+        CHECK(dwPassTimer - first >= 15000 && dwPassTimer - first <= 15000 + 55);
+        runUntil(first + 20000);
+        CHECK(blits.empty());
+        SetFocus(h);
+        runTicks(h, 1);
+        ZephyrObserveBlits(nullptr);
+        CHECK(bFirstShot == 0 && bFirstPass == 1);
+    });
+}
