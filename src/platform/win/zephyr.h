@@ -47,3 +47,16 @@ BOOL ZephyrFixedSeed(WORD* seed);
 // with `fields` (JSON members without braces, or "") after the kind.
 BOOL ZephyrTracing(void);
 void ZephyrTrace(LPCSTR kind, LPCSTR fields);
+
+// Passwords, kept as salted, slow one-way hashes in the system's default crypt method.
+// ZephyrHashPassword writes the hash of `lpszPassword` with a fresh salt into `lpszHash`
+// (`cbHash` bytes with the zero; ZEPHYR_HASH_SIZE always fits); FALSE when no hash was made.
+// ZephyrCheckPassword hashes `lpszPassword` with the setting of `lpszHash` and compares in
+// constant time; ZPC_NOTAHASH when `lpszHash` does not begin with '$' or its setting does not
+// parse (so it is some other stored form). ZephyrWipe clears memory that held a secret, in a
+// way that the compiler keeps.
+#define ZEPHYR_HASH_SIZE 384
+enum ZEPHYR_PASSWORD_CHECK { ZPC_NOTAHASH = -1, ZPC_MISMATCH = 0, ZPC_MATCH = 1 };
+BOOL ZephyrHashPassword(LPCSTR lpszPassword, LPSTR lpszHash, int cbHash);
+int ZephyrCheckPassword(LPCSTR lpszPassword, LPCSTR lpszHash);
+void ZephyrWipe(LPVOID lpBuffer, int cbBuffer);
