@@ -396,6 +396,40 @@ TEST_F(Profile, CreatesConfigFolderAndKeepsModes) {
     expectNoTempFiles(deep);
 }
 
+// Whatever the umask, a new file is its owner's alone, also when a link named it before it existed.
+TEST_F(Profile, ANewFileIsTheOwnersAlone) {
+    const fs::path dotfiles = root_ / "dotfiles";
+    fs::create_directory(dotfiles);
+    const fs::path target = dotfiles / "zephyr.ini";
+    struct Case {
+        const char* name;
+        fs::path link;   // what control.ini links to; empty: no link
+        fs::path chain;  // a second link, dotfiles/link2, to the target; empty: none
+    };
+    const Case cases[] = {
+        {"plain file", {}, {}},
+        {"absolute link", target, {}},
+        {"relative link", "../dotfiles/zephyr.ini", {}},
+        {"link to a link", "../dotfiles/link2", "zephyr.ini"},
+    };
+    for (mode_t mask : {0000, 0022, 0077})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", umask " + std::to_string(mask));
+            for (const fs::path& p : {ini(), target, dotfiles / "link2"}) fs::remove(p);
+            if (!c.chain.empty()) fs::create_symlink(c.chain, dotfiles / "link2");
+            if (!c.link.empty()) fs::create_symlink(c.link, ini());
+            const mode_t oldMask = umask(mask);
+            const BOOL ok = WritePrivateProfileString("ScreenSaver", "Password", "", kIni);
+            umask(oldMask);
+            ASSERT_TRUE(ok);
+            const fs::path file = c.link.empty() ? ini() : target;
+            EXPECT_EQ(readFile(file), "[ScreenSaver]\nPassword=\n");
+            EXPECT_EQ(modeOf(file), 0600u);
+            EXPECT_EQ(fs::is_symlink(ini()), !c.link.empty());
+            expectNoTempFiles(config_);
+        }
+}
+
 TEST_F(Profile, FindsTheConfigFolder) {
     unsetenv("ZEPHYR_CONFIG_DIR");
     setenv("XDG_CONFIG_HOME", (root_ / "xdg").c_str(), 1);
