@@ -1,6 +1,8 @@
-// Resources compiled into the executable: bitmaps and dialog templates by integer id, and the
-// string table.
+// Resources compiled into the executable: bitmaps and dialog templates by integer id or by name,
+// and the string table.
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -17,6 +19,7 @@ namespace {
 
 struct Registry {
     std::map<std::pair<UINT, UINT>, RESOURCEENTRY> resources;
+    std::map<std::pair<UINT, std::string>, RESOURCEENTRY> named;  // by lower-case name
     std::map<UINT, std::string> strings;
 };
 
@@ -38,6 +41,12 @@ HandleTable<LoadedResource>& loaded() {
 
 UINT typeId(LPCSTR type) { return IS_INTRESOURCE(type) ? static_cast<UINT>(reinterpret_cast<uintptr_t>(type)) : 0; }
 
+std::string lowerName(LPCSTR name) {
+    std::string k = name;
+    for (char& c : k) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return k;
+}
+
 }  // namespace
 
 bool resourceExtent(const void* p, const uint8_t*& begin, size_t& size) {
@@ -49,6 +58,8 @@ bool resourceExtent(const void* p, const uint8_t*& begin, size_t& size) {
         return true;
     };
     for (auto& [key, e] : registry().resources)
+        if (within(static_cast<const uint8_t*>(e.data), e.size)) return true;
+    for (auto& [key, e] : registry().named)
         if (within(static_cast<const uint8_t*>(e.data), e.size)) return true;
     bool found = false;
     loaded().forEach([&](void*, const LoadedResource& r) { found = found || within(r.data.data(), r.data.size()); });
@@ -63,22 +74,43 @@ void RegisterResources(const RESOURCEENTRY* entries, int count) {
     for (int i = 0; i < count; ++i) registry().resources[{entries[i].type, entries[i].id}] = entries[i];
 }
 
+void RegisterNamedResources(const NAMEDRESOURCEENTRY* entries, int count) {
+    for (int i = 0; i < count; ++i)
+        registry().named[{entries[i].type, platform::lowerName(entries[i].name)}] =
+            RESOURCEENTRY{entries[i].type, 0, entries[i].data, entries[i].size};
+}
+
 void RegisterStrings(const STRINGENTRY* entries, int count) {
     for (int i = 0; i < count; ++i) registry().strings[entries[i].id] = entries[i].text;
 }
 
-// An HRSRC is the registry entry itself; it needs no freeing.
+// An HRSRC is the registry entry itself; it needs no freeing. "#123" names integer id 123.
 HRSRC FindResource(HINSTANCE hInstance, LPCSTR lpszName, LPCSTR lpszType) {
-    if (!IS_INTRESOURCE(lpszName)) return nullptr;
-    auto it = registry().resources.find(
-        {platform::typeId(lpszType), static_cast<UINT>(reinterpret_cast<uintptr_t>(lpszName))});
-    if (it == registry().resources.end()) return nullptr;
-    return reinterpret_cast<HRSRC>(const_cast<RESOURCEENTRY*>(&it->second));
+    if (!lpszName) return nullptr;
+    const RESOURCEENTRY* found = nullptr;
+    UINT type = platform::typeId(lpszType);
+    if (!IS_INTRESOURCE(lpszName) && lpszName[0] == '#') {
+        char* end = nullptr;
+        unsigned long id = std::strtoul(lpszName + 1, &end, 10);
+        if (end == lpszName + 1 || *end || id > 0xFFFF) return nullptr;
+        lpszName = MAKEINTRESOURCE(id);
+    }
+    if (IS_INTRESOURCE(lpszName)) {
+        auto it = registry().resources.find({type, static_cast<UINT>(reinterpret_cast<uintptr_t>(lpszName))});
+        if (it != registry().resources.end()) found = &it->second;
+    } else {
+        auto it = registry().named.find({type, platform::lowerName(lpszName)});
+        if (it != registry().named.end()) found = &it->second;
+    }
+    return reinterpret_cast<HRSRC>(const_cast<RESOURCEENTRY*>(found));
 }
 
 static const RESOURCEENTRY* entryOf(HRSRC h) {
+    auto is = [h](const RESOURCEENTRY& e) { return reinterpret_cast<const void*>(&e) == reinterpret_cast<const void*>(h); };
     for (auto& [key, e] : registry().resources)
-        if (reinterpret_cast<const void*>(&e) == reinterpret_cast<const void*>(h)) return &e;
+        if (is(e)) return &e;
+    for (auto& [key, e] : registry().named)
+        if (is(e)) return &e;
     return nullptr;
 }
 

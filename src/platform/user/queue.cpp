@@ -42,6 +42,7 @@ struct QueueState {
     DWORD lastButtonTime = 0;
     POINT lastButtonPos{0, 0};
     UINT nextTimerId = 1;
+    HWND capture = nullptr;
 } q;
 
 DWORD now() { return clock().now(); }
@@ -77,6 +78,19 @@ HWND windowAt(POINT pt) {
     return nullptr;
 }
 
+// Where mouse input at pt goes: the capturing window, else the window under it; a disabled
+// control passes it to its parent, and a disabled top-level window (the owner of a modal box)
+// takes none.
+HWND mouseTarget(POINT pt) {
+    if (window(q.capture)) return q.capture;
+    q.capture = nullptr;
+    HWND h = windowAt(pt);
+    Window* w = window(h);
+    while (w && w->parent && (w->style & WS_DISABLED)) w = window(w->parent);
+    if (!w || (topLevelOf(w)->style & WS_DISABLED)) return nullptr;
+    return w->handle;
+}
+
 LPARAM clientPoint(HWND h, POINT pt) {
     RECT r{0, 0, 0, 0};
     GetWindowRect(h, &r);
@@ -90,7 +104,7 @@ void post(HWND h, UINT msg, WPARAM w, LPARAM l) {
 
 void postMouseMove() {
     POINT pt = display().cursor();
-    HWND h = windowAt(pt);
+    HWND h = mouseTarget(pt);
     if (!h) return;
     // Movements coalesce: only the latest position matters.
     if (!q.posted.empty() && q.posted.back().message == WM_MOUSEMOVE && q.posted.back().hwnd == h) q.posted.pop_back();
@@ -113,7 +127,7 @@ bool takeInput(const InputEvent& e) {
         }
         case InputEvent::Button: {
             POINT pt = display().cursor();
-            HWND h = windowAt(pt);
+            HWND h = mouseTarget(pt);
             static const UINT downs[3] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
             static const UINT ups[3] = {WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONUP};
             static const int vks[3] = {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON};
@@ -307,6 +321,9 @@ void removeTimersOf(HWND h) {
     }
 }
 
+bool shiftHeld(LPARAM keyData) { return (keyData & kShiftBit) != 0; }
+bool ctrlHeld(LPARAM keyData) { return (keyData & kCtrlBit) != 0; }
+
 bool callMsgFilter(MSG* msg, int code) {
     if (q.msgFilters.empty()) return false;
     return q.msgFilters.back()(code, 0, reinterpret_cast<LPARAM>(msg)) != 0;
@@ -444,7 +461,16 @@ HCURSOR SetCursor(HCURSOR cursor) {
     return old;
 }
 
-HICON LoadIcon(HINSTANCE, LPCSTR) { return nullptr; }  // the program ships no icons
+HWND SetCapture(HWND hwnd) {
+    HWND old = platform::window(q.capture) ? q.capture : nullptr;
+    q.capture = platform::window(hwnd) ? hwnd : nullptr;
+    return old;
+}
+
+void ReleaseCapture(void) { q.capture = nullptr; }
+
+HWND GetCapture(void) { return platform::window(q.capture) ? q.capture : nullptr; }
+
 HCURSOR LoadCursor(HINSTANCE, LPCSTR) { return nullptr; }
 
 HOOKPROC SetWindowsHook(int idHook, HOOKPROC proc) {

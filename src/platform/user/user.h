@@ -55,6 +55,9 @@ void forgetWindow(HWND h);  // activation, focus and capture after a window goes
 // Queue.
 void removeTimersOf(HWND h);
 bool callMsgFilter(MSG* msg, int code);  // true when a hook consumed the message
+// Modifier keys held when a key message was made, from its lParam.
+bool shiftHeld(LPARAM keyData);
+bool ctrlHeld(LPARAM keyData);
 // Takes the next message; blocks when `block` (false then means WM_QUIT). Without `block`,
 // false means none was waiting.
 bool fetchMessage(MSG& msg, HWND filter, UINT minMsg, UINT maxMsg, bool remove, bool block);

@@ -450,6 +450,59 @@ int GetSystemMetrics(int index) {
     }
 }
 
+BOOL EnableWindow(HWND h, BOOL enable) {
+    Window* w = window(h);
+    if (!w) return FALSE;
+    BOOL wasDisabled = (w->style & WS_DISABLED) != 0;
+    if (wasDisabled == !enable) return wasDisabled;
+    if (enable) w->style &= ~WS_DISABLED;
+    else w->style |= WS_DISABLED;
+    // A disabled window cannot keep the keyboard.
+    if (!enable && w->parent && platform::state.focus) {
+        for (Window* f = window(platform::state.focus); f; f = window(f->parent))
+            if (f == w) {
+                SetFocus(nullptr);
+                break;
+            }
+    }
+    SendMessage(h, WM_ENABLE, enable, 0);
+    InvalidateRect(h, nullptr, TRUE);
+    return wasDisabled;
+}
+
+BOOL IsWindowEnabled(HWND h) {
+    Window* w = window(h);
+    return w && !(w->style & WS_DISABLED);
+}
+
+BOOL MoveWindow(HWND h, int x, int y, int width, int height, BOOL repaint) {
+    Window* w = window(h);
+    if (!w) return FALSE;
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    bool sized = width != w->rect.right - w->rect.left || height != w->rect.bottom - w->rect.top;
+    if (w->visible) platform::damageWindow(w);
+    w->rect = RECT{x, y, x + width, y + height};
+    if (!w->parent && sized) w->backing.reset(width, height, w->backing.bpp);
+    SendMessage(h, WM_MOVE, 0, MAKELPARAM(x, y));
+    if (sized) SendMessage(h, WM_SIZE, 0, MAKELPARAM(width, height));
+    // A resized backing has lost its pixels, so it is painted anew whatever was asked.
+    if (repaint || (sized && !w->parent)) InvalidateRect(h, nullptr, TRUE);
+    if (repaint && w->parent) InvalidateRect(w->parent, nullptr, TRUE);
+    if (w->visible) platform::damageWindow(w);
+    return TRUE;
+}
+
+BOOL SetWindowText(HWND h, LPCSTR text) {
+    if (!window(h)) return FALSE;
+    return SendMessage(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : "")) != 0;
+}
+
+int GetWindowText(HWND h, LPSTR text, int cch) {
+    if (!window(h) || !text || cch <= 0) return 0;
+    return static_cast<int>(SendMessage(h, WM_GETTEXT, static_cast<WPARAM>(cch), reinterpret_cast<LPARAM>(text)));
+}
+
 HWND GetFocus(void) { return platform::state.focus; }
 
 HWND SetFocus(HWND h) {

@@ -27,6 +27,14 @@ struct STRINGENTRY {
     LPCSTR text;
 };
 void RegisterResources(const RESOURCEENTRY* entries, int count);
+// Resources known by a name instead of an integer id; FindResource ignores the name's letter case.
+struct NAMEDRESOURCEENTRY {
+    UINT type;
+    LPCSTR name;
+    const void* data;
+    DWORD size;
+};
+void RegisterNamedResources(const NAMEDRESOURCEENTRY* entries, int count);
 void RegisterStrings(const STRINGENTRY* entries, int count);
 
 HRSRC FindResource(HINSTANCE hInstance, LPCSTR lpszName, LPCSTR lpszType);

@@ -1,0 +1,256 @@
+// The dialog manager on the headless display: templates, the modal loop, the keyboard interface
+// and the controls. A test drives its dialog from inside the dialog's own loop: each step runs
+// when the input of the step before has been handled.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/win.h"
+
+namespace {
+
+constexpr int kName = 11, kSecret = 12, kTick = 13, kBar = 14, kHelp = 15, kNarrow = 16;
+constexpr UINT kStep = WM_USER + 100;
+
+const DLGITEMTEMPLATE kItems[] = {
+    {WC_STATIC, 10, "&Name:", SS_LEFT, 4, 4, 40, 10},
+    {WC_EDIT, kName, "", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 44, 4, 80, 12},
+    {WC_EDIT, kSecret, "", WS_BORDER | WS_TABSTOP | ES_PASSWORD | ES_AUTOHSCROLL, 44, 20, 80, 12},
+    {WC_BUTTON, kTick, "&Tick && go", BS_AUTOCHECKBOX | WS_TABSTOP, 4, 36, 60, 10},
+    {WC_SCROLLBAR, kBar, "", SBS_HORZ | WS_TABSTOP, 4, 50, 100, 12},
+    {WC_BUTTON, IDOK, "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 130, 4, 40, 14},
+    {WC_BUTTON, IDCANCEL, "Cancel", BS_PUSHBUTTON | WS_TABSTOP, 130, 22, 40, 14},
+    {WC_BUTTON, kHelp, "&Help", BS_PUSHBUTTON, 130, 40, 40, 14},
+    {WC_EDIT, kNarrow, "", WS_BORDER | WS_TABSTOP, 4, 66, 13, 12},
+};
+const DLGTEMPLATE kTemplate = {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 10, 10, 180, 84, "Test box",
+                               "MS Sans Serif", 8, static_cast<int>(sizeof kItems / sizeof kItems[0]), kItems};
+constexpr UINT kTemplateId = 60100;
+
+// What the test's dialog procedure saw and does.
+struct Script {
+    std::vector<std::function<void(HWND)>> steps;
+    size_t next = 0;
+    BOOL initResult = TRUE;
+    std::vector<MSG> seen;
+    std::function<BOOL(HWND, UINT, WPARAM, LPARAM)> handle;  // asked first; TRUE handles
+} run;
+
+BOOL CALLBACK testDialog(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m != kStep && m != WM_PAINT && m != WM_ERASEBKGND) run.seen.push_back(MSG{h, m, w, l, 0, {0, 0}});
+    if (run.handle && run.handle(h, m, w, l)) return TRUE;
+    switch (m) {
+        case WM_INITDIALOG:
+            PostMessage(h, kStep, 0, 0);
+            return run.initResult;
+        case kStep:
+            if (run.next < run.steps.size()) {
+                run.steps[run.next++](h);
+                PostMessage(h, kStep, 0, 0);
+            }
+            return TRUE;
+        case WM_COMMAND:
+            return TRUE;  // recorded; the steps end the dialog
+        default:
+            return FALSE;
+    }
+}
+
+LRESULT CALLBACK ownerProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
+
+class Dialogs : public testing::Test {
+protected:
+    void SetUp() override {
+        static bool registered = false;
+        if (!registered) {
+            const RESOURCEENTRY byId{5, kTemplateId, &kTemplate, sizeof kTemplate};
+            RegisterResources(&byId, 1);
+            const NAMEDRESOURCEENTRY byName{5, "Test Box", &kTemplate, sizeof kTemplate};
+            RegisterNamedResources(&byName, 1);
+            WNDCLASS wc{};
+            wc.lpfnWndProc = ownerProc;
+            wc.lpszClassName = "DialogOwner";
+            wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+            registered = RegisterClass(&wc);
+        }
+        ASSERT_TRUE(ZephyrSetDisplay("headless:640x480x32"));
+        run = Script{};
+        owner = CreateWindowEx(0, "DialogOwner", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr,
+                               nullptr, nullptr);
+    }
+    void TearDown() override {
+        DestroyWindow(owner);
+        MSG m;
+        while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+        }
+        EXPECT_EQ(ZephyrLiveObjects(ZK_WINDOW), 0);
+        EXPECT_EQ(ZephyrLiveObjects(ZK_FONT), 0);
+        EXPECT_EQ(ZephyrLiveObjects(ZK_BRUSH), 0);
+        EXPECT_EQ(ZephyrLiveObjects(ZK_DC), 0);
+    }
+    // Runs the test dialog through `steps`, then ends it with 7.
+    int show(std::vector<std::function<void(HWND)>> steps, LPCSTR name = MAKEINTRESOURCE(kTemplateId)) {
+        steps.push_back([](HWND h) { EndDialog(h, 7); });
+        run.steps = std::move(steps);
+        return DialogBox(nullptr, name, owner, testDialog);
+    }
+    static int focusId() { return static_cast<int>(GetWindowWord(GetFocus(), GWW_ID)); }
+    // The commands the dialog got since the last look, as (id, notification) pairs.
+    static std::vector<std::pair<int, int>> commands() {
+        std::vector<std::pair<int, int>> out;
+        for (const MSG& m : run.seen)
+            if (m.message == WM_COMMAND) out.emplace_back(LOWORD(m.wParam), HIWORD(m.wParam));
+        run.seen.clear();
+        return out;
+    }
+    static void key(const char* name) { ASSERT_TRUE(ZephyrInject((std::string("key ") + name).c_str())); }
+    HWND owner = nullptr;
+};
+
+using Commands = std::vector<std::pair<int, int>>;
+
+}  // namespace
+
+TEST_F(Dialogs, TemplatesAreFoundByIdAndByNameWhateverTheCase) {
+    for (LPCSTR name : {MAKEINTRESOURCE(kTemplateId), "Test Box", "TEST BOX", "test box", "#60100"}) {
+        SCOPED_TRACE(IS_INTRESOURCE(name) ? "by id" : name);
+        run = Script{};
+        EXPECT_EQ(show({}, name), 7);
+    }
+    for (LPCSTR name : {MAKEINTRESOURCE(kTemplateId + 1), "Test", "#60101", "#"}) EXPECT_EQ(show({}, name), -1);
+}
+
+TEST_F(Dialogs, TheOwnerIsDisabledWhileTheDialogRunsAndActiveAgainAfter) {
+    HWND dialog = nullptr;
+    EXPECT_EQ(show({[&](HWND h) {
+        dialog = h;
+        EXPECT_FALSE(IsWindowEnabled(owner));
+        EXPECT_EQ(GetActiveWindow(), h);
+        EXPECT_EQ(GetParent(h), owner);
+        char caption[32];
+        EXPECT_EQ(GetWindowText(h, caption, sizeof caption), 8);
+        EXPECT_STREQ(caption, "Test box");
+    }}),
+              7);
+    EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_EQ(GetActiveWindow(), owner);
+}
+
+TEST_F(Dialogs, PlacesComeInDialogUnitsOfTheTemplateFont) {
+    // A dialog unit is a quarter of the font's average letter width and an eighth of its height.
+    LOGFONT lf{};
+    lf.lfHeight = -11;  // 8 points at 96 dots an inch
+    lf.lfWeight = FW_NORMAL;
+    std::snprintf(lf.lfFaceName, LF_FACESIZE, "MS Sans Serif");
+    HFONT font = CreateFontIndirect(&lf);
+    HDC dc = CreateCompatibleDC(nullptr);
+    SelectObject(dc, font);
+    TEXTMETRIC tm{};
+    GetTextMetrics(dc, &tm);
+    int letters = LOWORD(GetTextExtent(dc, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52));
+    DeleteDC(dc);
+    DeleteObject(font);
+    const int cx = (letters / 26 + 1) / 2, cy = tm.tmHeight;
+    ASSERT_GT(cx, 3);
+    show({[&](HWND h) {
+        RECT dlg, ok, cancel;
+        GetWindowRect(h, &dlg);
+        GetWindowRect(GetDlgItem(h, IDOK), &ok);
+        GetWindowRect(GetDlgItem(h, IDCANCEL), &cancel);
+        EXPECT_EQ(ok.right - ok.left, (40 * cx + 2) / 4);
+        EXPECT_EQ(ok.bottom - ok.top, (14 * cy + 4) / 8);
+        EXPECT_EQ(cancel.top - ok.top, (22 * cy + 4) / 8 - (4 * cy + 4) / 8);
+        // The dialog starts 10 units from its owner's corner, its client area 180 by 84 units.
+        EXPECT_EQ(dlg.left, (10 * cx + 2) / 4);
+        EXPECT_EQ(ok.left - dlg.left - (130 * cx + 2) / 4, (dlg.right - dlg.left - (180 * cx + 2) / 4) / 2);
+    }});
+}
+
+TEST_F(Dialogs, ItemTextsNumbersAndChecks) {
+    show({[](HWND h) {
+        struct Case {
+            const char* text;
+            BOOL isSigned;
+            UINT value;
+            BOOL ok;
+        } cases[] = {
+            {"42", FALSE, 42, TRUE},         {" 7 ", FALSE, 7, TRUE},         {"", FALSE, 0, FALSE},
+            {"x1", FALSE, 0, FALSE},         {"1x", FALSE, 0, FALSE},         {"4294967295", FALSE, 4294967295u, TRUE},
+            {"4294967296", FALSE, 0, FALSE}, {"-5", FALSE, 0, FALSE},         {"-5", TRUE, static_cast<UINT>(-5), TRUE},
+            {"2147483648", TRUE, 0, FALSE},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.text);
+            SetDlgItemText(h, kName, c.text);
+            BOOL ok = -1;
+            EXPECT_EQ(GetDlgItemInt(h, kName, &ok, c.isSigned), c.value);
+            EXPECT_EQ(ok, c.ok);
+        }
+        EXPECT_EQ(GetDlgItemInt(h, kName, nullptr, FALSE), 2147483648u);  // no flag asked for
+        SetDlgItemInt(h, kName, 4000000000u, FALSE);
+        char text[8];
+        EXPECT_EQ(GetDlgItemText(h, kName, text, sizeof text), 7);  // cut to fit, with its zero
+        EXPECT_STREQ(text, "4000000");
+        SetDlgItemInt(h, kName, static_cast<UINT>(-12), TRUE);
+        EXPECT_EQ(GetDlgItemText(h, 999, text, sizeof text), 0);
+        EXPECT_STREQ(text, "");
+        EXPECT_EQ(SendDlgItemMessage(h, kName, WM_GETTEXTLENGTH, 0, 0), 3);
+
+        EXPECT_EQ(IsDlgButtonChecked(h, kTick), 0u);
+        CheckDlgButton(h, kTick, BST_CHECKED);
+        EXPECT_EQ(IsDlgButtonChecked(h, kTick), 1u);
+        EXPECT_EQ(SendDlgItemMessage(h, kTick, BM_GETCHECK, 0, 0), BST_CHECKED);
+        EXPECT_EQ(IsDlgButtonChecked(h, IDOK), 0u);  // push buttons have no check
+
+        HWND help = GetDlgItem(h, kHelp);
+        EXPECT_FALSE(EnableWindow(help, FALSE));
+        EXPECT_FALSE(IsWindowEnabled(help));
+        EXPECT_TRUE(EnableWindow(help, TRUE));
+        EXPECT_TRUE(IsWindowEnabled(help));
+        EXPECT_TRUE(SetWindowText(help, "Hilfe"));
+        EXPECT_EQ(GetDlgItemText(h, kHelp, text, sizeof text), 5);
+        EXPECT_EQ(GetDlgItem(h, 999), nullptr);
+        EXPECT_FALSE(WinHelp(h, "control.hlp", HELP_CONTEXT, 9000));
+        EXPECT_NE(LoadIcon(nullptr, IDI_HAND), nullptr);
+    }});
+    // Every text set tells the dialog (12 here); the edit had the focus from the start.
+    Commands changes;
+    for (auto c : commands())
+        if (c.second == EN_CHANGE) changes.push_back(c);
+    EXPECT_EQ(changes, Commands(12, {kName, EN_CHANGE}));
+}
+
+TEST_F(Dialogs, MoveWindowPlacesAndSizesTheDialog) {
+    show({[](HWND h) {
+        EXPECT_TRUE(MoveWindow(h, 100, 50, 300, 200, FALSE));
+        RECT r;
+        GetWindowRect(h, &r);
+        EXPECT_EQ(r.left, 100);
+        EXPECT_EQ(r.top, 50);
+        EXPECT_EQ(r.right, 400);
+        EXPECT_EQ(r.bottom, 250);
+        RECT ok;
+        GetWindowRect(GetDlgItem(h, IDOK), &ok);
+        EXPECT_GT(ok.left, 100);  // controls go with their dialog
+    }});
+}
+
+TEST_F(Dialogs, ScrollBarsHoldTheirPositionWithinTheirRange) {
+    show({[](HWND h) {
+        HWND bar = GetDlgItem(h, kBar);
+        SetScrollRange(bar, SB_CTL, 0, 9, FALSE);
+        struct Case {
+            int set, previous, now;
+        } cases[] = {{3, 0, 3}, {12, 3, 9}, {-1, 9, 0}, {9, 0, 9}};
+        for (const Case& c : cases) {
+            EXPECT_EQ(SetScrollPos(bar, SB_CTL, c.set, TRUE), c.previous);
+            EXPECT_EQ(GetScrollPos(bar, SB_CTL), c.now);
+        }
+        SetScrollRange(bar, SB_CTL, 0, 2, TRUE);
+        EXPECT_EQ(GetScrollPos(bar, SB_CTL), 2);
+        EXPECT_EQ(GetScrollPos(h, SB_CTL), 0);  // not a scroll bar
+    }});
+}
