@@ -194,12 +194,12 @@ void drawGroupBox(HWND h, HDC dc, RECT r) {
     look::fill(dc, RECT{light.left - 1, light.bottom - 1, light.right, light.bottom}, look::kHighlight);
     look::fill(dc, RECT{light.right - 1, light.top - 1, light.right, light.bottom}, look::kHighlight);
     if (n == 0) return;
-    RECT calc{r.left + 8, r.top, r.right - 8, r.top + th};
+    RECT calc{r.left + 6, r.top, r.right - 2, r.top + th};
     HGDIOBJ old = SelectObject(dc, c.font);
     DrawText(dc, text, n, &calc, DT_CALCRECT | DT_SINGLELINE);
     if (old) SelectObject(dc, old);
-    look::fill(dc, RECT{calc.left - 2, r.top, std::min<int>(calc.right + 2, r.right - 2), r.top + th}, look::kFace);
-    look::text(dc, c.font, text, n, RECT{r.left + 8, r.top, r.right - 8, r.top + th}, DT_LEFT | DT_SINGLELINE,
+    look::fill(dc, RECT{calc.left - 2, r.top, std::min<int>(calc.right + 2, r.right - 1), r.top + th}, look::kFace);
+    look::text(dc, c.font, text, n, RECT{r.left + 6, r.top, r.right - 2, r.top + th}, DT_LEFT | DT_SINGLELINE,
                IsWindowEnabled(h) ? look::kBlack : look::kGrayText);
 }
 
@@ -349,11 +349,12 @@ std::string shown(HWND h) {
     return styleOf(h) & ES_PASSWORD ? std::string(t.size(), '*') : t;
 }
 
-// The text sits inside the two-pixel sunken edge with a pixel of margin on each side.
-constexpr int kEditInset = 3;
+// The edit draws the inner ring of its sunken edge and the dialog the outer one round it, so
+// that the text has all but two pixels of the width (a narrow field of 13 units holds three
+// digits, as it did on the screens of the time).
 RECT editArea(HWND h) {
     RECT r = clientOf(h);
-    return RECT{r.left + kEditInset, r.top + 2, r.right - kEditInset + 1, r.bottom - 2};
+    return RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
 }
 int editWidth(HWND h) {
     RECT a = editArea(h);
@@ -421,8 +422,8 @@ int editHit(HWND h, int x) {
 
 void drawEdit(HWND h, HDC dc, RECT r) {
     Control& c = state(h);
-    look::sunken(dc, r);
-    look::fill(dc, RECT{r.left + 2, r.top + 2, r.right - 2, r.bottom - 2}, look::kWindow);
+    look::fill(dc, r, look::kWindow);
+    look::innerSunken(dc, r);
     const std::string s = shown(h);
     const RECT area = editArea(h);
     const int th = textHeight(h), y = area.top + std::max(0, (area.bottom - area.top - th) / 2);

@@ -199,6 +199,12 @@ void paintDialog(HWND h, Dialog& d) {
         look::text(dc, d.font, t.data(), static_cast<int>(t.size()), text,
                    DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, d.active ? look::kWindow : look::kBlack);
     }
+    // Edits sit in a sunken edge whose outer ring lies on the dialog's face.
+    for (HWND c : controlsOf(h))
+        if (isClass(c, WC_EDIT) && (GetWindowLong(c, GWL_STYLE) & WS_BORDER)) {
+            RECT er = window(c)->rect;
+            look::outerSunken(dc, RECT{er.left - 1, er.top - 1, er.right + 1, er.bottom + 1});
+        }
     RECT painted = ps.rcPaint;
     EndPaint(h, &ps);
     // The controls lie over the dialog's face: what was painted under them is theirs to redo.

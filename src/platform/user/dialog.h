@@ -31,6 +31,8 @@ void frame(HDC dc, const RECT& r, COLORREF c);  // a one-pixel outline
 // Two-pixel edges: raised (white above and left, grey and black below and right) or pressed.
 void raised(HDC dc, const RECT& r, bool pressed);
 void sunken(HDC dc, const RECT& r);
+void outerSunken(HDC dc, const RECT& r);  // the sunken edge's outer ring alone
+void innerSunken(HDC dc, const RECT& r);  // and its inner one
 void focusRect(HDC dc, const RECT& r);  // dotted
 // Text in the font, transparent over what is there; DT_ formats.
 void text(HDC dc, HFONT font, const char* s, int n, RECT r, UINT format, COLORREF c);

@@ -41,9 +41,12 @@ void raised(HDC dc, const RECT& r, bool pressed) {
 }
 
 void sunken(HDC dc, const RECT& r) {
-    ring(dc, r, kShadow, kHighlight);
-    ring(dc, inset(r, 1), kBlack, kFace);
+    outerSunken(dc, r);
+    innerSunken(dc, inset(r, 1));
 }
+
+void outerSunken(HDC dc, const RECT& r) { ring(dc, r, kShadow, kHighlight); }
+void innerSunken(HDC dc, const RECT& r) { ring(dc, r, kBlack, kFace); }
 
 void focusRect(HDC dc, const RECT& r) {
     for (int x = r.left; x < r.right; x += 2) {
