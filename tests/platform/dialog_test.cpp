@@ -105,6 +105,11 @@ protected:
         run.seen.clear();
         return out;
     }
+    // Paints what waits for it, as an idle queue would.
+    static void paintAll() {
+        MSG m;
+        while (PeekMessage(&m, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessage(&m);
+    }
     static void key(const char* name) { ASSERT_TRUE(ZephyrInject((std::string("key ") + name).c_str())); }
     HWND owner = nullptr;
 };
@@ -253,4 +258,62 @@ TEST_F(Dialogs, ScrollBarsHoldTheirPositionWithinTheirRange) {
         EXPECT_EQ(GetScrollPos(bar, SB_CTL), 2);
         EXPECT_EQ(GetScrollPos(h, SB_CTL), 0);  // not a scroll bar
     }});
+}
+
+TEST_F(Dialogs, TheProgramsDialogsAreFoundByIdAndByName) {
+    struct Case {
+        LPCSTR name;
+        const char* caption;
+        std::vector<int> ids;
+        std::vector<int> tabOrder;  // from the first tab stop on
+    } cases[] = {
+        {MAKEINTRESOURCE(2000), "Change Password", {100, 104, 101, 105, 102, 106, IDOK, 109, IDCANCEL}, {104, 105, 106}},
+        {MAKEINTRESOURCE(2001), "", {103, 107, IDOK, IDCANCEL}, {107}},
+        {MAKEINTRESOURCE(2002), "", {108, IDOK}, {}},
+        {MAKEINTRESOURCE(2003), "Diamondix Screen Saver Setup",
+         {IDOK, IDCANCEL, 210, 211, 212, 201, 202, 205, 204, 213, 299, 208, 209},
+         {IDOK, 201, 202, 205, 204, 213, 299, 208}},
+        {"about...", "Diamondix Screen Saver", {IDOK}, {}},
+        {"HELP", "Diamondix Screen Saver Help", {IDOK}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        run = Script{};
+        EXPECT_EQ(show({[&](HWND h) {
+                           char caption[64];
+                           GetWindowText(h, caption, sizeof caption);
+                           EXPECT_STREQ(caption, c.caption);
+                           for (int id : c.ids) EXPECT_NE(GetDlgItem(h, id), nullptr) << id;
+                           std::vector<int> order;
+                           for (size_t i = 0; i < c.tabOrder.size(); ++i) {
+                               order.push_back(focusId());
+                               SendMessage(h, WM_NEXTDLGCTL, 0, FALSE);
+                           }
+                           EXPECT_EQ(order, c.tabOrder);
+                       }},
+                       c.name),
+                  7);
+    }
+}
+
+TEST_F(Dialogs, TheSetupDialogLooksLikeADesktopDialogOf1992) {
+    const std::string shot = testing::TempDir() + "setup_dialog.png";
+    show({[&](HWND h) {
+             SetDlgItemInt(h, 205, 150, FALSE);  // three digits fit
+             SetDlgItemText(h, 213, "VISITORS       ");
+             CheckDlgButton(h, 208, BST_CHECKED);
+             SetScrollRange(GetDlgItem(h, 201), SB_CTL, 0, 2, FALSE);
+             SetScrollPos(GetDlgItem(h, 201), SB_CTL, 1, TRUE);
+         },
+          [&](HWND h) {
+              paintAll();
+              ASSERT_TRUE(ZephyrSnapshot(shot.c_str()));
+              RECT r, ok;
+              GetWindowRect(h, &r);
+              GetWindowRect(GetDlgItem(h, IDOK), &ok);
+              EXPECT_EQ(ZephyrScreenPixel(r.left + 40, r.top + 10), 0x000080u);  // the active caption
+              EXPECT_EQ(ZephyrScreenPixel(r.left + 10, r.bottom - 30), 0xC0C0C0u);        // the grey face
+              EXPECT_EQ(ZephyrScreenPixel(ok.left + 1, ok.top + 1), 0x000000u);            // the heavy border
+          }},
+         MAKEINTRESOURCE(2003));
 }

@@ -45,13 +45,12 @@ TEST(System, SwitchesChooseSaverOrSetupByTheWholeCommandLine) {
         SCOPED_TRACE(c.args.empty() ? "(empty)" : c.args[0]);
         EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
         EXPECT_EQ(r.err, "");
+        // The saver's screen is black; the setup dialog shows on it.
         int w = 0, h = 0;
-        EXPECT_EQ(std::filesystem::exists(shot), c.saver);
-        if (c.saver) {
-            EXPECT_TRUE(allBlack(shot, w, h));
-            EXPECT_EQ(w, 320);
-            EXPECT_EQ(h, 200);
-        }
+        ASSERT_TRUE(std::filesystem::exists(shot));
+        EXPECT_EQ(allBlack(shot, w, h), c.saver);
+        EXPECT_EQ(w, 320);
+        EXPECT_EQ(h, 200);
     }
 }
 
