@@ -97,11 +97,13 @@ protected:
         return DialogBox(nullptr, name, owner, testDialog);
     }
     static int focusId() { return static_cast<int>(GetWindowWord(GetFocus(), GWW_ID)); }
-    // The commands the dialog got since the last look, as (id, notification) pairs.
+    // The commands the dialog got since the last look, as (id, notification) pairs, less the
+    // edits' focus notifications.
     static std::vector<std::pair<int, int>> commands() {
         std::vector<std::pair<int, int>> out;
         for (const MSG& m : run.seen)
-            if (m.message == WM_COMMAND) out.emplace_back(LOWORD(m.wParam), HIWORD(m.wParam));
+            if (m.message == WM_COMMAND && HIWORD(m.wParam) != EN_SETFOCUS && HIWORD(m.wParam) != EN_KILLFOCUS)
+                out.emplace_back(LOWORD(m.wParam), HIWORD(m.wParam));
         run.seen.clear();
         return out;
     }
@@ -221,11 +223,7 @@ TEST_F(Dialogs, ItemTextsNumbersAndChecks) {
         EXPECT_FALSE(WinHelp(h, "control.hlp", HELP_CONTEXT, 9000));
         EXPECT_NE(LoadIcon(nullptr, IDI_HAND), nullptr);
     }});
-    // Every text set tells the dialog (12 here); the edit had the focus from the start.
-    Commands changes;
-    for (auto c : commands())
-        if (c.second == EN_CHANGE) changes.push_back(c);
-    EXPECT_EQ(changes, Commands(12, {kName, EN_CHANGE}));
+    EXPECT_EQ(commands(), Commands(12, {kName, EN_CHANGE}));  // every text set tells the dialog
 }
 
 TEST_F(Dialogs, MoveWindowPlacesAndSizesTheDialog) {
@@ -316,4 +314,140 @@ TEST_F(Dialogs, TheSetupDialogLooksLikeADesktopDialogOf1992) {
               EXPECT_EQ(ZephyrScreenPixel(ok.left + 1, ok.top + 1), 0x000000u);            // the heavy border
           }},
          MAKEINTRESOURCE(2003));
+}
+
+TEST_F(Dialogs, TrueFromInitDialogFocusesTheFirstTabStopAndFalseLeavesTheProceduresChoice) {
+    show({[](HWND) { EXPECT_EQ(focusId(), kName); }});
+    run = Script{};
+    run.initResult = FALSE;
+    run.handle = [](HWND h, UINT m, WPARAM, LPARAM) {
+        if (m == WM_INITDIALOG) SetFocus(GetDlgItem(h, kTick));
+        return FALSE;
+    };
+    show({[](HWND) { EXPECT_EQ(focusId(), kTick); }});
+}
+
+TEST_F(Dialogs, TabAndShiftTabGoRoundTheTabStopsInTemplateOrder) {
+    // The Help button is no tab stop; a disabled control is passed by.
+    struct Case {
+        const char* key;
+        int focus;
+    } cases[] = {{"Tab", kSecret}, {"Tab", kBar},       {"Tab", IDOK},      {"Tab", IDCANCEL},
+                 {"Tab", kNarrow}, {"Tab", kName},      {"shift+Tab", kNarrow}, {"shift+Tab", IDCANCEL}};
+    std::vector<std::function<void(HWND)>> steps{[](HWND h) { EnableWindow(GetDlgItem(h, kTick), FALSE); }};
+    for (const Case& c : cases) {
+        steps.push_back([&c](HWND) { key(c.key); });
+        steps.push_back([&c](HWND) { EXPECT_EQ(focusId(), c.focus) << c.key; });
+    }
+    show(steps);
+}
+
+TEST_F(Dialogs, TabbingIntoAnEditSelectsItsText) {
+    show({[](HWND h) {
+              SetDlgItemText(h, kSecret, "hidden");
+              key("Tab");
+          },
+          [](HWND h) {
+              EXPECT_EQ(focusId(), kSecret);
+              EXPECT_EQ(SendDlgItemMessage(h, kSecret, EM_GETSEL, 0, 0), MAKELONG(0, 6));
+              ZephyrInject("type x");  // the selection goes for what is typed
+          },
+          [](HWND h) {
+              char text[16];
+              GetDlgItemText(h, kSecret, text, sizeof text);
+              EXPECT_STREQ(text, "x");
+          }});
+}
+
+TEST_F(Dialogs, EnterPressesTheDefaultButtonAndEscapeCancels) {
+    auto focusOn = [](int id) { return [id](HWND h) { SendMessage(h, WM_NEXTDLGCTL, (WPARAM)GetDlgItem(h, id), TRUE); }; };
+    auto expect = [](Commands want) { return [want](HWND) { EXPECT_EQ(commands(), want); }; };
+    auto press = [](const char* k) { return [k](HWND) {
+        commands();
+        key(k);
+    }; };
+    show({// From an edit, Enter is the default button's.
+          press("Return"), expect({{IDOK, BN_CLICKED}}),
+          // Another default.
+          [](HWND h) { SendMessage(h, DM_SETDEFID, IDCANCEL, 0); }, press("Return"), expect({{IDCANCEL, BN_CLICKED}}),
+          // A disabled default button takes no Enter.
+          [](HWND h) { EnableWindow(GetDlgItem(h, IDCANCEL), FALSE); }, press("Return"), expect({}),
+          [](HWND h) { EnableWindow(GetDlgItem(h, IDCANCEL), TRUE); },
+          // A focused push button is pressed by Enter, and looks the default meanwhile.
+          focusOn(kHelp), press("Return"), expect({{kHelp, BN_CLICKED}}),
+          [](HWND h) {
+              EXPECT_EQ(GetWindowLong(GetDlgItem(h, kHelp), GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+              EXPECT_EQ(GetWindowLong(GetDlgItem(h, IDCANCEL), GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);
+          },
+          focusOn(kName),
+          [](HWND h) { EXPECT_EQ(GetWindowLong(GetDlgItem(h, IDCANCEL), GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON); },
+          press("Escape"), expect({{IDCANCEL, BN_CLICKED}})});
+}
+
+TEST_F(Dialogs, MnemonicsAndSpacePressButtonsAndLabelsHandOnTheFocus) {
+    show({[](HWND h) { SendMessage(h, WM_NEXTDLGCTL, (WPARAM)GetDlgItem(h, IDOK), TRUE); },
+          // A label gives the focus to the control after it.
+          [](HWND) { key("alt+n"); }, [](HWND) { EXPECT_EQ(focusId(), kName); },
+          // A check box takes the focus and flips; "&&" is a plain ampersand, no mnemonic.
+          [](HWND) { commands(); key("alt+t"); },
+          [](HWND h) {
+              EXPECT_EQ(focusId(), kTick);
+              EXPECT_EQ(IsDlgButtonChecked(h, kTick), 1u);
+              EXPECT_EQ(commands(), (Commands{{kTick, BN_CLICKED}}));
+          },
+          // Without Alt where the focus takes no characters; Space flips the focused box.
+          [](HWND) { key("h"); }, [](HWND) { EXPECT_EQ(commands(), (Commands{{kHelp, BN_CLICKED}})); },
+          [](HWND) { key("space"); },
+          [](HWND h) {
+              EXPECT_EQ(IsDlgButtonChecked(h, kTick), 0u);
+              EXPECT_EQ(commands(), (Commands{{kTick, BN_CLICKED}}));
+          },
+          [](HWND h) { SendMessage(h, WM_NEXTDLGCTL, (WPARAM)GetDlgItem(h, IDCANCEL), TRUE); key("space"); },
+          [](HWND) { EXPECT_EQ(commands(), (Commands{{IDCANCEL, BN_CLICKED}})); },
+          // In an edit a letter is text.
+          [](HWND h) { SendMessage(h, WM_NEXTDLGCTL, (WPARAM)GetDlgItem(h, kName), TRUE); key("h"); },
+          [](HWND h) {
+              EXPECT_EQ(commands(), (Commands{{kName, EN_CHANGE}}));
+              EXPECT_EQ(SendDlgItemMessage(h, kName, WM_GETTEXTLENGTH, 0, 0), 1);
+          }});
+}
+
+namespace {
+std::vector<std::pair<int, UINT>> filtered;
+LRESULT CALLBACK recordingFilter(int code, WPARAM, LPARAM l) {
+    const MSG* m = reinterpret_cast<const MSG*>(l);
+    if (m->message == WM_KEYDOWN) filtered.emplace_back(code, static_cast<UINT>(m->wParam));
+    return m->message == WM_KEYDOWN && m->wParam == VK_F1;  // consumes F1
+}
+}  // namespace
+
+TEST_F(Dialogs, EveryMessageOfTheLoopPassesTheMessageFilterHookFirst) {
+    filtered.clear();
+    SetWindowsHook(WH_MSGFILTER, recordingFilter);
+    show({[](HWND) { key("F1"); }, [](HWND) { key("a"); }});
+    UnhookWindowsHook(WH_MSGFILTER, recordingFilter);
+    EXPECT_EQ(filtered, (std::vector<std::pair<int, UINT>>{{MSGF_DIALOGBOX, VK_F1}, {MSGF_DIALOGBOX, 'A'}}));
+    int f1 = 0;
+    for (const MSG& m : run.seen) f1 += m.message == WM_KEYDOWN && m.wParam == VK_F1;
+    EXPECT_EQ(f1, 0);  // the hook took it
+}
+
+TEST_F(Dialogs, SystemCommandsFromTheKeyboardReachTheProcedureFirst) {
+    std::vector<WPARAM> commandsSeen;
+    run.handle = [&](HWND, UINT m, WPARAM w, LPARAM) {
+        if (m != WM_SYSCOMMAND) return FALSE;
+        commandsSeen.push_back(w);
+        return TRUE;  // swallowed: Alt+F4 closes nothing
+    };
+    show({[](HWND) {
+        key("alt+Escape");
+        key("shift+alt+Escape");
+        key("ctrl+Escape");
+        key("alt+F4");
+        key("alt+Tab");
+    }});
+    EXPECT_EQ(commandsSeen, (std::vector<WPARAM>{SC_NEXTWINDOW, SC_PREVWINDOW, SC_TASKLIST, SC_CLOSE, SC_NEXTWINDOW}));
+    // Left to the dialog, Alt+F4 is a Cancel.
+    run = Script{};
+    show({[](HWND) { key("alt+F4"); }, [](HWND) { EXPECT_EQ(commands(), (Commands{{IDCANCEL, BN_CLICKED}})); }});
 }
