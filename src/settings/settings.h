@@ -25,3 +25,18 @@ void GetIniSettings(void);
 // saver's password check both ask this.
 BOOL IsPasswordProtected(void);
 void WriteProfileInt(LPCSTR szSection, LPCSTR szKey, int i);
+
+// Controls of the setup dialog.
+#define ID_SPEED 201
+#define ID_EFFECTSSPEED 202
+#define ID_SPLATS 204
+#define ID_PAUSE 205
+#define ID_PASSWORDPROTECTED 208
+#define ID_SETPASSWORD 209
+#define ID_HELP 210
+#define ID_ABOUT 211
+#define ID_VIDEOMODE 212
+#define ID_OPPONENT 213
+#define ID_CIRRUS 299
+
+BOOL CALLBACK AboutDlgProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam);

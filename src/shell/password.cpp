@@ -1,9 +1,10 @@
 // The password lock's dialogs and the stored form of the password.
 #include "shell/password.h"
 
+#include <initializer_list>
+
 #include "shell/skeleton.h"
 
-BOOL CALLBACK DlgGetPassword(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) { return FALSE; }
 
 // The scramble's mask and its allowed characters must never change: a stored scramble made with
 // others no longer matches. Allowed are the printable ASCII characters that stand in a profile
@@ -73,4 +74,188 @@ BOOL StorePassword(LPSTR lpszEntry) {
     BOOL bHashed = n == 0 || ZephyrHashPassword(lpszEntry, szHash, sizeof szHash);
     ZephyrWipe(lpszEntry, n);
     return bHashed && WritePrivateProfileString(szScreenSaver, szPassword, szHash, szIniFile);
+}
+
+// The dialogs.
+
+static char szStoredPW[21];
+static HWND hOldPW, hNewPW, hRetypePW, hPWOK, hOldLabel, hNewLabel, hRetypeLabel;
+static BOOL bHelpShown;
+static BOOL bInvalidShown;
+static BOOL bInvalidDone;
+
+int RunDialog(HWND hOwner, LPCSTR lpszTemplate, DLGPROC lpProc) {
+    FARPROC lpfn = MakeProcInstance(reinterpret_cast<FARPROC>(lpProc), hMainInstance);
+    if (!lpfn) return -1;
+    int nResult = DialogBox(hMainInstance, lpszTemplate, hOwner, reinterpret_cast<DLGPROC>(lpfn));
+    FreeProcInstance(lpfn);
+    return nResult;
+}
+
+static BOOL IsCommand(WPARAM wParam, UINT uCmd) { return (wParam & 0xFFF0) == uCmd; }
+
+BOOL CALLBACK DlgInvalidPassword(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+        case WM_INITDIALOG:
+            bInvalidDone = FALSE;
+            SendDlgItemMessage(hDlg, ID_INVALIDICON, STM_SETICON,
+                               reinterpret_cast<WPARAM>(LoadIcon(nullptr, IDI_HAND)), 0);
+            ShowWindow(hDlg, SW_SHOWNORMAL);
+            SetWindowText(hDlg, szName);
+            return TRUE;
+        case WM_NCACTIVATE:
+            // Keeps its active look until it is dismissed.
+            return !wParam && !bInvalidDone;
+        case WM_COMMAND:
+            bInvalidDone = TRUE;
+            EndDialog(hDlg, TRUE);
+            return TRUE;
+        case WM_SYSCOMMAND:
+            return IsCommand(wParam, SC_NEXTWINDOW) || IsCommand(wParam, SC_PREVWINDOW) ||
+                   IsCommand(wParam, SC_TASKLIST) || IsCommand(wParam, SC_HOTKEY);
+        default:
+            return FALSE;
+    }
+}
+
+BOOL CALLBACK DlgGetPassword(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+        case WM_INITDIALOG: {
+            SetWindowText(hDlg, szName);
+            RECT rc;
+            GetWindowRect(hDlg, &rc);
+            MoveWindow(hDlg, GetSystemMetrics(SM_CXSCREEN) / 2 + (rc.left - rc.right) / 2,
+                       GetSystemMetrics(SM_CYSCREEN) / 2 + (rc.top - rc.bottom) / 2, rc.right - rc.left,
+                       rc.bottom - rc.top, FALSE);
+            PostMessage(GetDlgItem(hDlg, ID_PROMPTPW), EM_LIMITTEXT, 20, 0);
+            ShowWindow(hDlg, SW_SHOWNORMAL);
+            return TRUE;
+        }
+        case WM_ACTIVATE:
+        case WM_ACTIVATEAPP:
+        case WM_NCACTIVATE:
+            // The prompt keeps the activation, unless the box above it takes it.
+            return !wParam && !bInvalidShown;
+        case WM_COMMAND:
+            if (LOWORD(wParam) == IDOK) {
+                char szEntry[21];
+                GetDlgItemText(hDlg, ID_PROMPTPW, szEntry, sizeof(szEntry));
+                if (PasswordMatchesStored(szEntry)) {
+                    EndDialog(hDlg, TRUE);
+                    return TRUE;
+                }
+                bInvalidShown = TRUE;
+                RunDialog(hDlg, MAKEINTRESOURCE(DLG_INVALIDPASSWORD), DlgInvalidPassword);
+                bInvalidShown = FALSE;
+                EndDialog(hDlg, FALSE);
+                return TRUE;
+            }
+            if (LOWORD(wParam) == IDCANCEL) {
+                EndDialog(hDlg, FALSE);
+                return TRUE;
+            }
+            return FALSE;
+        case WM_SYSCOMMAND:
+            // No switching away from the prompt, and no task list.
+            if (IsCommand(wParam, SC_NEXTWINDOW) || IsCommand(wParam, SC_PREVWINDOW)) return !bInvalidShown;
+            return IsCommand(wParam, SC_CLOSE) || IsCommand(wParam, SC_TASKLIST) || IsCommand(wParam, SC_HOTKEY);
+        default:
+            return FALSE;
+    }
+}
+
+static BOOL HasText(HWND hEdit) { return SendMessage(hEdit, WM_GETTEXTLENGTH, 0, 0) > 0; }
+
+static void EnableAll(std::initializer_list<HWND> hWnds, BOOL bEnable) {
+    for (HWND h : hWnds) EnableWindow(h, bEnable);
+}
+
+static void ShowPasswordHelp(HWND hDlg) {
+    bHelpShown = WinHelp(hDlg, szHelpFile, HELP_CONTEXT, 9000);
+    if (!bHelpShown) MessageBox(hDlg, szNoHelpMemory, szName, MB_OK);
+}
+
+static void EndChangePassword(HWND hDlg, BOOL bResult) {
+    EndDialog(hDlg, bResult);
+    if (bHelpShown) WinHelp(hDlg, szHelpFile, HELP_QUIT, 0);
+}
+
+static void ChangePasswordOK(HWND hDlg) {
+    char szOld[21], szNew[21], szRetype[21];
+    GetWindowText(hOldPW, szOld, sizeof(szOld));
+    GetWindowText(hNewPW, szNew, sizeof(szNew));
+    GetWindowText(hRetypePW, szRetype, sizeof(szRetype));
+    // Without a password set, the old entry is not looked at.
+    BOOL bOldRight = !szStoredPW[0] || PasswordMatchesStored(szOld);
+    if (!bOldRight) {
+        MessageBox(hDlg, szBadOldPW, szChangePW, MB_OK | MB_ICONHAND);
+        for (HWND h : {hNewPW, hRetypePW, hOldPW}) SetWindowText(h, "");
+        SetFocus(hOldPW);
+    } else if (lstrcmpi(szNew, szRetype) != 0) {
+        MessageBox(hDlg, szDifferentPW, szChangePW, MB_OK | MB_ICONHAND);
+        for (HWND h : {hNewPW, hRetypePW}) SetWindowText(h, "");
+        SetFocus(hNewPW);
+    } else {
+        EndChangePassword(hDlg, TRUE);
+        StorePassword(szNew);
+    }
+    for (LPSTR lpsz : {szOld, szNew, szRetype}) ZephyrWipe(lpsz, sizeof(szOld));
+}
+
+BOOL CALLBACK DlgChangePassword(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (MyHelpMessage && msg == MyHelpMessage) {
+        ShowPasswordHelp(hDlg);
+        return FALSE;
+    }
+    switch (msg) {
+        case WM_INITDIALOG:
+            hOldPW = GetDlgItem(hDlg, ID_OLDPW);
+            hNewPW = GetDlgItem(hDlg, ID_NEWPW);
+            hRetypePW = GetDlgItem(hDlg, ID_RETYPEPW);
+            hPWOK = GetDlgItem(hDlg, IDOK);
+            hOldLabel = GetDlgItem(hDlg, ID_OLDPWLABEL);
+            hNewLabel = GetDlgItem(hDlg, ID_NEWPWLABEL);
+            hRetypeLabel = GetDlgItem(hDlg, ID_RETYPEPWLABEL);
+            for (HWND h : {hOldPW, hNewPW, hRetypePW}) PostMessage(h, EM_LIMITTEXT, 20, 0);
+            GetPrivateProfileString(szScreenSaver, szPassword, "", szStoredPW, sizeof(szStoredPW), szIniFile);
+            if (szStoredPW[0]) {
+                EnableAll({hNewPW, hNewLabel, hRetypePW, hRetypeLabel}, FALSE);
+                SetFocus(hOldPW);
+            } else {
+                EnableAll({hOldPW, hOldLabel}, FALSE);
+                SendMessage(hDlg, DM_SETDEFID, IDCANCEL, 0);
+                EnableWindow(hPWOK, FALSE);
+                SetFocus(hNewPW);
+            }
+            return FALSE;
+        case WM_COMMAND:
+            switch (LOWORD(wParam)) {
+                case ID_OLDPW:
+                    EnableAll({hNewPW, hNewLabel, hRetypePW, hRetypeLabel}, HasText(hOldPW));
+                    break;
+                case ID_NEWPW:
+                    if (szStoredPW[0]) {
+                        EnableWindow(hPWOK, TRUE);
+                    } else {
+                        BOOL bText = HasText(hNewPW);
+                        SendMessage(hDlg, DM_SETDEFID, bText ? IDOK : IDCANCEL, 0);
+                        EnableWindow(hPWOK, bText);
+                    }
+                    break;
+                case IDOK:
+                    ChangePasswordOK(hDlg);
+                    break;
+                case IDCANCEL:
+                    EndChangePassword(hDlg, FALSE);
+                    break;
+                case ID_PWHELP:
+                    ShowPasswordHelp(hDlg);
+                    break;
+                default:
+                    break;
+            }
+            return FALSE;
+        default:
+            return FALSE;
+    }
 }

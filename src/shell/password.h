@@ -14,3 +14,24 @@ BOOL TwiddleBits(LPSTR pc, WORD k);
 // letter case ignored, and wipe it before they return.
 BOOL PasswordMatchesStored(LPSTR lpszEntry);
 BOOL StorePassword(LPSTR lpszEntry);
+
+// Controls of the password dialogs.
+#define ID_OLDPWLABEL 100
+#define ID_NEWPWLABEL 101
+#define ID_RETYPEPWLABEL 102
+#define ID_OLDPW 104
+#define ID_NEWPW 105
+#define ID_RETYPEPW 106
+#define ID_PROMPTPW 107
+#define ID_INVALIDICON 108
+#define ID_PWHELP 109
+
+// The dialogs: the prompt (ends TRUE for the right password), the invalid-password box above it,
+// and Change Password (ends TRUE when a password was stored).
+BOOL CALLBACK DlgGetPassword(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam);
+BOOL CALLBACK DlgInvalidPassword(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam);
+BOOL CALLBACK DlgChangePassword(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// Runs a dialog template modally under hOwner through a callable instance of its procedure;
+// -1 when it cannot be shown.
+int RunDialog(HWND hOwner, LPCSTR lpszTemplate, DLGPROC lpProc);

@@ -1,6 +1,7 @@
 #include "shell/skeleton.h"
 
 #include "settings/settings.h"
+#include "shell/password.h"
 
 HINSTANCE hMainInstance;
 HWND hMainWindow;
