@@ -451,3 +451,198 @@ TEST_F(Dialogs, SystemCommandsFromTheKeyboardReachTheProcedureFirst) {
     run = Script{};
     show({[](HWND) { key("alt+F4"); }, [](HWND) { EXPECT_EQ(commands(), (Commands{{IDCANCEL, BN_CLICKED}})); }});
 }
+
+namespace {
+
+std::string textOf(HWND h, int id) {
+    char text[64];
+    GetDlgItemText(h, id, text, sizeof text);
+    return text;
+}
+
+// The screen's pixels under a control.
+std::vector<DWORD> pixelsOf(HWND control) {
+    RECT r;
+    GetWindowRect(control, &r);
+    std::vector<DWORD> out;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) out.push_back(ZephyrScreenPixel(x, y));
+    return out;
+}
+
+// Moves the pointer to a point of a control, in its own coordinates.
+void pointAt(HWND control, int x, int y) {
+    RECT r;
+    GetWindowRect(control, &r);
+    ASSERT_TRUE(ZephyrInject(("moveto " + std::to_string(r.left + x) + " " + std::to_string(r.top + y)).c_str()));
+}
+
+// The WM_HSCROLL codes and positions the dialog got since the last look.
+std::vector<std::pair<int, int>> scrolls(HWND bar) {
+    std::vector<std::pair<int, int>> out;
+    for (const MSG& m : run.seen)
+        if (m.message == WM_HSCROLL) {
+            EXPECT_EQ(reinterpret_cast<HWND>(m.lParam), bar);
+            out.emplace_back(LOWORD(m.wParam), HIWORD(m.wParam));
+        }
+    run.seen.clear();
+    return out;
+}
+
+}  // namespace
+
+TEST_F(Dialogs, EditsKeepTheirLimitAndWhatFitsWithoutScrolling) {
+    show({[](HWND h) {
+              SendDlgItemMessage(h, kName, EM_LIMITTEXT, 5, 0);
+              commands();
+              ZephyrInject("type abcdefg");
+          },
+          [](HWND h) {
+              EXPECT_EQ(textOf(h, kName), "abcde");
+              EXPECT_EQ(commands(), (Commands{{kName, EN_CHANGE}, {kName, EN_CHANGE}, {kName, EN_CHANGE},
+                                              {kName, EN_CHANGE}, {kName, EN_CHANGE}, {kName, EN_MAXTEXT},
+                                              {kName, EN_MAXTEXT}}));
+              // A field 13 units wide without horizontal scrolling holds three digits, no more.
+              SendMessage(h, WM_NEXTDLGCTL, (WPARAM)GetDlgItem(h, kNarrow), TRUE);
+              ZephyrInject("type 15099");
+          },
+          [](HWND h) { EXPECT_EQ(textOf(h, kNarrow), "150"); }});
+}
+
+TEST_F(Dialogs, PasswordEditsShowOneAsteriskForEachCharacter) {
+    std::vector<DWORD> secretA, secretB, plain, empty;
+    show({[](HWND h) {
+              SetDlgItemText(h, kSecret, "iii");
+              SetDlgItemText(h, kName, "***");
+              SendMessage(h, WM_NEXTDLGCTL, (WPARAM)GetDlgItem(h, IDOK), TRUE);  // no caret in either
+          },
+          [&](HWND h) {
+              paintAll();
+              secretA = pixelsOf(GetDlgItem(h, kSecret));
+              plain = pixelsOf(GetDlgItem(h, kName));
+              SetDlgItemText(h, kSecret, "WWW");
+          },
+          [&](HWND h) {
+              paintAll();
+              secretB = pixelsOf(GetDlgItem(h, kSecret));
+              EXPECT_EQ(textOf(h, kSecret), "WWW");  // the text itself is kept as typed
+              SetDlgItemText(h, kSecret, "");
+          },
+          [&](HWND h) {
+              paintAll();
+              empty = pixelsOf(GetDlgItem(h, kSecret));
+          }});
+    EXPECT_EQ(secretA, secretB);
+    EXPECT_EQ(secretA, plain);
+    EXPECT_NE(secretA, empty);
+}
+
+TEST_F(Dialogs, EditSelectionsByKeyboardAndMouse) {
+    auto sel = [](HWND h) { return SendDlgItemMessage(h, kName, EM_GETSEL, 0, 0); };
+    show({[](HWND h) { SetDlgItemText(h, kName, "abcdef"); key("Home"); key("shift+Right"); key("shift+Right"); },
+          [&](HWND h) {
+              EXPECT_EQ(sel(h), MAKELONG(0, 2));
+              ZephyrInject("type X");
+          },
+          [&](HWND h) {
+              EXPECT_EQ(textOf(h, kName), "Xcdef");
+              key("End");
+              key("shift+Left");
+              key("BackSpace");
+              key("Home");
+              key("Delete");
+          },
+          [&](HWND h) {
+              EXPECT_EQ(textOf(h, kName), "cde");
+              // A click puts the caret at the nearest gap; a drag selects from there.
+              HWND edit = GetDlgItem(h, kName);
+              key("End");
+              pointAt(edit, 2, 5);
+              ZephyrInject("click left");
+          },
+          [&](HWND h) {
+              EXPECT_EQ(sel(h), MAKELONG(0, 0));
+              HWND edit = GetDlgItem(h, kName);
+              RECT r;
+              GetClientRect(edit, &r);
+              SendMessage(edit, WM_LBUTTONDOWN, 0, MAKELPARAM(2, 5));
+              SendMessage(edit, WM_MOUSEMOVE, 0, MAKELPARAM(r.right - 2, 5));
+              SendMessage(edit, WM_LBUTTONUP, 0, MAKELPARAM(r.right - 2, 5));
+              EXPECT_EQ(sel(h), MAKELONG(0, 3));
+              EXPECT_EQ(GetCapture(), nullptr);
+          }});
+}
+
+TEST_F(Dialogs, CheckBoxesFlipOnAClickAndTellTheDialog) {
+    show({[](HWND h) {
+              commands();
+              pointAt(GetDlgItem(h, kTick), 5, 5);
+              ZephyrInject("click left");
+          },
+          [](HWND h) {
+              EXPECT_EQ(IsDlgButtonChecked(h, kTick), 1u);
+              EXPECT_EQ(focusId(), kTick);
+              ZephyrInject("click left");
+          },
+          [](HWND h) {
+              EXPECT_EQ(IsDlgButtonChecked(h, kTick), 0u);
+              EnableWindow(GetDlgItem(h, kTick), FALSE);
+              ZephyrInject("click left");
+          },
+          [](HWND h) {
+              EXPECT_EQ(IsDlgButtonChecked(h, kTick), 0u);
+              EXPECT_EQ(commands(), (Commands{{kTick, BN_CLICKED}, {kTick, BN_CLICKED}}));
+          }});
+}
+
+TEST_F(Dialogs, ScrollBarsReportArrowsPageAreaThumbAndKeys) {
+    using Scrolls = std::vector<std::pair<int, int>>;
+    show({[](HWND h) {
+              HWND bar = GetDlgItem(h, kBar);
+              SetScrollRange(bar, SB_CTL, 0, 9, FALSE);
+              SetScrollPos(bar, SB_CTL, 3, TRUE);
+              scrolls(bar);
+              RECT r;
+              GetClientRect(bar, &r);
+              // The arrows, then the page area on each side of the thumb.
+              for (int x : {2, r.right - 2, r.right - 20, r.bottom + 2}) {
+                  pointAt(bar, x, r.bottom / 2);
+                  ZephyrInject("click left");
+              }
+          },
+          [](HWND h) {
+              HWND bar = GetDlgItem(h, kBar);
+              EXPECT_EQ(scrolls(bar), (Scrolls{{SB_LINEUP, 0},
+                                               {SB_ENDSCROLL, 0},
+                                               {SB_LINEDOWN, 0},
+                                               {SB_ENDSCROLL, 0},
+                                               {SB_PAGEDOWN, 0},
+                                               {SB_ENDSCROLL, 0},
+                                               {SB_PAGEUP, 0},
+                                               {SB_ENDSCROLL, 0}}));
+              EXPECT_EQ(GetScrollPos(bar, SB_CTL), 3);  // moving it is the dialog's work
+              EXPECT_EQ(focusId(), kBar);
+              // The thumb dragged to the right end.
+              RECT r;
+              GetClientRect(bar, &r);
+              int thumb = r.bottom + (r.right - 3 * r.bottom) * 3 / 9 + r.bottom / 2;
+              SendMessage(bar, WM_LBUTTONDOWN, 0, MAKELPARAM(thumb, 3));
+              SendMessage(bar, WM_MOUSEMOVE, 0, MAKELPARAM(r.right + 40, 3));
+              SendMessage(bar, WM_LBUTTONUP, 0, MAKELPARAM(r.right + 40, 3));
+              EXPECT_EQ(scrolls(bar), (Scrolls{{SB_THUMBTRACK, 9}, {SB_THUMBPOSITION, 9}, {SB_ENDSCROLL, 0}}));
+              key("Left");
+              key("Right");
+              key("Home");
+              key("End");
+          },
+          [](HWND h) {
+              EXPECT_EQ(scrolls(GetDlgItem(h, kBar)), (Scrolls{{SB_LINEUP, 0},
+                                                               {SB_ENDSCROLL, 0},
+                                                               {SB_LINEDOWN, 0},
+                                                               {SB_ENDSCROLL, 0},
+                                                               {SB_TOP, 0},
+                                                               {SB_ENDSCROLL, 0},
+                                                               {SB_BOTTOM, 0},
+                                                               {SB_ENDSCROLL, 0}}));
+          }});
+}
