@@ -646,3 +646,92 @@ TEST_F(Dialogs, ScrollBarsReportArrowsPageAreaThumbAndKeys) {
                                                                {SB_ENDSCROLL, 0}}));
           }});
 }
+
+namespace {
+
+// Looks at the box that is up when the timer fires, and answers it with a key.
+struct BoxLook {
+    std::string caption;
+    bool ownerEnabled = true;
+    bool stopIcon = false;
+    std::vector<int> filterCodes;
+    const char* answer = "Return";
+} box;
+HWND boxOwner;
+
+void CALLBACK lookAtBox(HWND, UINT, UINT id, DWORD) {
+    KillTimer(nullptr, id);
+    HWND h = GetActiveWindow();
+    char caption[64] = "";
+    GetWindowText(h, caption, sizeof caption);
+    box.caption = caption;
+    box.ownerEnabled = IsWindowEnabled(boxOwner);
+    MSG m;
+    while (PeekMessage(&m, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessage(&m);
+    // The stop icon's red somewhere in the box.
+    RECT r;
+    GetWindowRect(h, &r);
+    for (int y = r.top; y < r.bottom && !box.stopIcon; ++y)
+        for (int x = r.left; x < r.right && !box.stopIcon; ++x) box.stopIcon = ZephyrScreenPixel(x, y) == 0xFF0000u;
+    ZephyrInject((std::string("key ") + box.answer).c_str());
+}
+
+LRESULT CALLBACK boxFilter(int code, WPARAM, LPARAM l) {
+    if (reinterpret_cast<const MSG*>(l)->message == WM_KEYDOWN) box.filterCodes.push_back(code);
+    return 0;
+}
+
+bool refuse = false;
+LRESULT CALLBACK refusingOwner(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_NCACTIVATE && !w && refuse) return FALSE;
+    return DefWindowProc(h, m, w, l);
+}
+
+}  // namespace
+
+TEST_F(Dialogs, MessageBoxesAreModalOverTheirOwnerAndAnsweredWithOk) {
+    boxOwner = owner;
+    struct Case {
+        UINT style;
+        const char* answer;
+        bool icon;
+    } cases[] = {{MB_OK, "Return", false}, {MB_OK | MB_ICONHAND, "Escape", true}, {MB_ICONHAND, "space", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        box = BoxLook{};
+        box.answer = c.answer;
+        SetTimer(nullptr, 0, 10, reinterpret_cast<FARPROC>(lookAtBox));
+        SetWindowsHook(WH_MSGFILTER, boxFilter);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(MessageBox(owner, "Something went wrong.\n\nTry again.", "Trouble", c.style), IDOK);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "zephyr: Trouble: Something went wrong.\n\nTry again.\n");
+        UnhookWindowsHook(WH_MSGFILTER, boxFilter);
+        EXPECT_EQ(box.caption, "Trouble");
+        EXPECT_FALSE(box.ownerEnabled);
+        EXPECT_EQ(box.stopIcon, c.icon);
+        EXPECT_EQ(box.filterCodes, std::vector<int>{MSGF_MESSAGEBOX});
+        EXPECT_TRUE(IsWindowEnabled(owner));
+        EXPECT_EQ(GetActiveWindow(), owner);
+    }
+}
+
+TEST_F(Dialogs, ABoxThatCannotTakeTheKeyboardIsAcknowledgedAtOnce) {
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = refusingOwner;
+        wc.lpszClassName = "RefusingOwner";
+        registered = RegisterClass(&wc);
+    }
+    HWND keeper = CreateWindowEx(0, "RefusingOwner", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
+                                 nullptr, nullptr);
+    ASSERT_EQ(GetActiveWindow(), keeper);
+    refuse = true;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(MessageBox(keeper, "No Bitmap", "Fatal Error", MB_OK), IDOK);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "zephyr: Fatal Error: No Bitmap\n");
+    EXPECT_EQ(GetActiveWindow(), keeper);
+    EXPECT_TRUE(IsWindowEnabled(keeper));
+    refuse = false;
+    DestroyWindow(keeper);
+}
