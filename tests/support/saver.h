@@ -23,18 +23,24 @@
         if (!(cond)) failWith(#cond); \
     } while (0)
 
-// Creates the saver window, with "control.ini" holding `ini` for the saver's section.
-inline HWND startSaver(const std::string& ini) {
+// Prepares the shell's instance, strings and settings file as start-up does, with "control.ini"
+// holding `ini` (whole sections) in a folder of its own.
+inline void prepareShell(const std::string& ini) {
     char dir[] = "/tmp/zephyr-saver-XXXXXX";
     CHECK(mkdtemp(dir));
     setenv("ZEPHYR_CONFIG_DIR", dir, 1);
     FILE* f = std::fopen((std::string(dir) + "/control.ini").c_str(), "w");
     CHECK(f);
-    std::fprintf(f, "[ScreenSaver.ZEPHYR]\n%s\n", ini.c_str());
+    std::fputs(ini.c_str(), f);
     std::fclose(f);
     hMainInstance = GetModuleInstance();
     LoadString(hMainInstance, IDS_APPNAME, szAppName, sizeof(szAppName));
     GetIniEntries();
+}
+
+// Creates the saver window, with "control.ini" holding `ini` for the saver's section.
+inline HWND startSaver(const std::string& ini) {
+    prepareShell("[ScreenSaver.ZEPHYR]\n" + ini + "\n");
     CHECK(AppInit(hMainInstance, nullptr, 1, const_cast<LPSTR>("/s")));
     return hMainWindow;
 }

@@ -1,0 +1,157 @@
+// The password dialogs driven as a user drives them: steps run one by one inside the dialogs'
+// own modal loops, each looking at the dialog and typing into it.
+#include <vector>
+
+#include "shell/password.h"
+#include "support/saver.h"
+
+namespace {
+
+using Step = std::function<void(HWND)>;  // given the active window: the dialog or a box above it
+std::vector<Step> steps;
+size_t nextStep;
+
+void CALLBACK runStep(HWND, UINT, UINT, DWORD) {
+    if (nextStep < steps.size()) steps[nextStep++](GetActiveWindow());
+}
+
+// Runs dialog `id` with `proc`, taking one step every 20 ms; its result. Every step must run.
+int drive(int id, DLGPROC proc, std::vector<Step> script) {
+    steps = std::move(script);
+    nextStep = 0;
+    UINT timer = SetTimer(nullptr, 0, 20, reinterpret_cast<FARPROC>(runStep));
+    int result = RunDialog(nullptr, MAKEINTRESOURCE(id), proc);
+    KillTimer(nullptr, timer);
+    CHECK(nextStep == steps.size());
+    return result;
+}
+
+bool enabled(HWND dlg, int id) { return IsWindowEnabled(GetDlgItem(dlg, id)) != 0; }
+int defaultId(HWND dlg) { return LOWORD(SendMessage(dlg, DM_GETDEFID, 0, 0)); }
+std::string text(HWND h) {
+    char buf[64];
+    GetWindowText(h, buf, sizeof(buf));
+    return buf;
+}
+Step typeInto(int id, const std::string& s) {
+    return [id, s](HWND dlg) {
+        SetFocus(GetDlgItem(dlg, id));
+        CHECK(ZephyrInject(("type " + s).c_str()));
+    };
+}
+Step press(const char* key) {
+    return [key](HWND) { CHECK(ZephyrInject((std::string("key ") + key).c_str())); };
+}
+// The active window is a message box captioned `caption`, not the dialog under it; Enter
+// dismisses it.
+Step boxSays(const std::string& caption) {
+    return [caption](HWND box) {
+        CHECK(text(box) == caption && !GetDlgItem(box, ID_NEWPW) && !GetDlgItem(box, ID_PROMPTPW));
+        CHECK(ZephyrInject("key Return"));
+    };
+}
+
+const char kPasswordSection[] = "[ScreenSaver]\nPassword=";
+
+std::string stored() {
+    char buf[512];
+    GetPrivateProfileString(szScreenSaver, szPassword, "(none)", buf, sizeof(buf), szIniFile);
+    return buf;
+}
+
+}  // namespace
+
+TEST(PasswordDialogs, WithoutAPasswordOnlyNewTextEnablesOkAndAMismatchIsRefused) {
+    inChild([] {
+        prepareShell("");
+        int r = drive(DLG_CHANGEPASSWORD, DlgChangePassword,
+                      {[](HWND dlg) {
+                           CHECK(!enabled(dlg, ID_OLDPW) && !enabled(dlg, ID_OLDPWLABEL) && !enabled(dlg, IDOK));
+                           CHECK(defaultId(dlg) == IDCANCEL);
+                           CHECK(GetFocus() == GetDlgItem(dlg, ID_NEWPW));
+                       },
+                       typeInto(ID_NEWPW, "abc"),
+                       [](HWND dlg) { CHECK(enabled(dlg, IDOK) && defaultId(dlg) == IDOK); },
+                       [](HWND dlg) { SetDlgItemText(dlg, ID_NEWPW, ""); },
+                       [](HWND dlg) { CHECK(!enabled(dlg, IDOK) && defaultId(dlg) == IDCANCEL); },
+                       typeInto(ID_NEWPW, "abc"), typeInto(ID_RETYPEPW, "abd"), press("Return"),
+                       boxSays("Change Password"),
+                       [](HWND dlg) {
+                           CHECK(text(GetDlgItem(dlg, ID_NEWPW)).empty() && text(GetDlgItem(dlg, ID_RETYPEPW)).empty());
+                           CHECK(GetFocus() == GetDlgItem(dlg, ID_NEWPW));
+                       },
+                       typeInto(ID_NEWPW, "abc"), typeInto(ID_RETYPEPW, "ABC"), press("Return")});
+        CHECK(r == TRUE);
+        char entry[21] = "Abc";
+        CHECK(PasswordMatchesStored(entry));
+    });
+}
+
+TEST(PasswordDialogs, WithAPasswordTheOldOneIsAskedForFirstAndCanClearIt) {
+    inChild([] {
+        prepareShell("");
+        char set[21] = "old";
+        CHECK(StorePassword(set));
+        int r = drive(DLG_CHANGEPASSWORD, DlgChangePassword,
+                      {[](HWND dlg) {
+                           for (int id : {ID_NEWPW, ID_NEWPWLABEL, ID_RETYPEPW, ID_RETYPEPWLABEL})
+                               CHECK(!enabled(dlg, id));
+                           CHECK(GetFocus() == GetDlgItem(dlg, ID_OLDPW));
+                       },
+                       typeInto(ID_OLDPW, "x"),
+                       [](HWND dlg) {
+                           for (int id : {ID_NEWPW, ID_NEWPWLABEL, ID_RETYPEPW, ID_RETYPEPWLABEL})
+                               CHECK(enabled(dlg, id));
+                       },
+                       [](HWND dlg) { SetDlgItemText(dlg, ID_OLDPW, ""); },
+                       [](HWND dlg) { CHECK(!enabled(dlg, ID_NEWPW) && !enabled(dlg, ID_RETYPEPW)); },
+                       // A wrong old password empties all three fields.
+                       typeInto(ID_OLDPW, "bad"), typeInto(ID_NEWPW, "n"), typeInto(ID_RETYPEPW, "n"),
+                       press("Return"), boxSays("Change Password"),
+                       [](HWND dlg) {
+                           for (int id : {ID_OLDPW, ID_NEWPW, ID_RETYPEPW}) CHECK(text(GetDlgItem(dlg, id)).empty());
+                           CHECK(GetFocus() == GetDlgItem(dlg, ID_OLDPW));
+                       },
+                       // The right one, in other letters, with nothing new: the password is cleared.
+                       typeInto(ID_OLDPW, "OLD"), press("Return")});
+        CHECK(r == TRUE);
+        CHECK(stored().empty());
+    });
+}
+
+TEST(PasswordDialogs, HelpHasNoViewerHereAndSaysSo) {
+    inChild([] {
+        prepareShell("");
+        MyHelpMessage = RegisterWindowMessage(szAppName);
+        int r = drive(DLG_CHANGEPASSWORD, DlgChangePassword,
+                      {[](HWND dlg) { PostMessage(dlg, MyHelpMessage, 0, 0); }, boxSays(szName),
+                       [](HWND dlg) { CHECK(IsWindow(dlg)); }, press("Escape")});
+        CHECK(r == FALSE);
+        CHECK(stored() == "(none)");
+    });
+}
+
+TEST(PasswordDialogs, OneWrongEntryClosesThePromptAfterTheInvalidBox) {
+    inChild([] {
+        prepareShell(std::string(kPasswordSection) + "\n");
+        int r = drive(DLG_GETPASSWORD, DlgGetPassword,
+                      {typeInto(ID_PROMPTPW, "nope"), press("Return"),
+                       [](HWND box) { CHECK(GetDlgItem(box, ID_INVALIDICON) != nullptr); }, press("Return")});
+        CHECK(r == FALSE);
+        // With no password set, an empty entry unlocks.
+        r = drive(DLG_GETPASSWORD, DlgGetPassword, {press("Return")});
+        CHECK(r == TRUE);
+    });
+}
+
+TEST(PasswordDialogs, ThePromptSwallowsWindowSwitchingAndTheTaskList) {
+    const struct {
+        UINT cmd;
+        BOOL prompt, invalidBox;
+    } cases[] = {{SC_NEXTWINDOW, TRUE, TRUE},  {SC_PREVWINDOW, TRUE, TRUE}, {SC_TASKLIST, TRUE, TRUE},
+                 {SC_HOTKEY, TRUE, TRUE},      {SC_CLOSE, TRUE, FALSE},     {SC_SCREENSAVE, FALSE, FALSE}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(DlgGetPassword(nullptr, WM_SYSCOMMAND, c.cmd, 0), c.prompt) << c.cmd;
+        EXPECT_EQ(DlgInvalidPassword(nullptr, WM_SYSCOMMAND, c.cmd, 0), c.invalidBox) << c.cmd;
+    }
+}
