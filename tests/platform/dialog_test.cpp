@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/user/user.h"
 #include "platform/win.h"
 
 namespace {
@@ -535,6 +536,28 @@ TEST_F(Dialogs, PasswordEditsShowOneAsteriskForEachCharacter) {
     EXPECT_EQ(secretA, secretB);
     EXPECT_EQ(secretA, plain);
     EXPECT_NE(secretA, empty);
+}
+
+TEST_F(Dialogs, APasswordEditZeroesWhatWasTypedWhenItIsReplacedOrGoes) {
+    const char* buffer = nullptr;
+    show({[](HWND h) {
+              SendMessage(h, WM_NEXTDLGCTL, (WPARAM)GetDlgItem(h, kSecret), TRUE);
+              ZephyrInject("type hunter2");
+          },
+          [&](HWND h) {
+              const std::string& text = platform::window(GetDlgItem(h, kSecret))->text;
+              ASSERT_EQ(text, "hunter2");
+              buffer = text.data();
+              SetDlgItemText(h, kSecret, "");
+              EXPECT_EQ(std::string(buffer, 7), std::string(7, '\0'));
+              ZephyrInject("type abc");
+          },
+          [&](HWND h) {
+              HWND edit = GetDlgItem(h, kSecret);
+              EXPECT_EQ(platform::window(edit)->text.data(), buffer) << "typed into the same buffer";
+              SendMessage(edit, WM_DESTROY, 0, 0);
+              EXPECT_EQ(std::string(buffer, 3), std::string(3, '\0'));
+          }});
 }
 
 TEST_F(Dialogs, EditSelectionsByKeyboardAndMouse) {

@@ -3,6 +3,7 @@
 // tells its parent what happened through WM_COMMAND or WM_HSCROLL.
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -343,6 +344,16 @@ LRESULT CALLBACK staticProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 const std::string& textOf(HWND h) { return window(h)->text; }
 
+// A password edit keeps its text in one buffer, changed in place and zeroed before it is
+// replaced or let go, so that what was typed does not linger in freed memory.
+constexpr size_t kPasswordCapacity = 256;
+bool isPassword(HWND h) { return (styleOf(h) & ES_PASSWORD) != 0; }
+void wipeText(HWND h) {
+    std::string& t = window(h)->text;
+    if (!t.empty()) explicit_bzero(t.data(), t.size());
+    t.clear();
+}
+
 // What the edit shows: its text, or one asterisk for each character of a password.
 std::string shown(HWND h) {
     const std::string& t = textOf(h);
@@ -383,22 +394,30 @@ void setSelection(HWND h, int anchor, int caret) {
 // Replaces the selection with s, within the limit and, without horizontal scrolling, the width.
 void replaceSelection(HWND h, const std::string& s) {
     Control& c = state(h);
-    std::string t = textOf(h);
+    std::string& t = window(h)->text;
     const int a = selStart(c), b = selEnd(c);
     if (s.empty() && a == b) return;
-    std::string next = t.substr(0, a) + s + t.substr(b);
-    if (static_cast<int>(next.size()) > c.limit && !s.empty()) {
+    const size_t size = t.size() - static_cast<size_t>(b - a) + s.size();
+    if (static_cast<int>(size) > c.limit && !s.empty()) {
         notify(h, EN_MAXTEXT);
         return;
     }
     if (!(styleOf(h) & ES_AUTOHSCROLL) && !s.empty()) {
-        std::string show = styleOf(h) & ES_PASSWORD ? std::string(next.size(), '*') : next;
+        std::string show = isPassword(h) ? std::string(size, '*') : t.substr(0, a) + s + t.substr(b);
         if (textWidth(h, show, 0, static_cast<int>(show.size())) > editWidth(h)) {
             notify(h, EN_MAXTEXT);
             return;
         }
     }
-    window(h)->text = next;
+    if (isPassword(h) && size > t.capacity()) {
+        // Outgrowing the buffer: a fresh one, and the old one zeroed.
+        std::string grown;
+        grown.reserve(std::max(size, kPasswordCapacity));
+        grown.assign(t);
+        wipeText(h);
+        t.swap(grown);
+    }
+    t.replace(static_cast<size_t>(a), static_cast<size_t>(b - a), s);
     c.anchor = c.caret = a + static_cast<int>(s.size());
     if (c.first > c.caret) c.first = c.caret;
     keepCaretVisible(h);
@@ -454,7 +473,13 @@ LRESULT CALLBACK editProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     LRESULT result;
     if (common(h, msg, wParam, lParam, result)) return result;
     switch (msg) {
-        case WM_CREATE: state(h); return 0;
+        case WM_CREATE:
+            state(h);
+            if (isPassword(h)) window(h)->text.reserve(kPasswordCapacity);
+            return 0;
+        case WM_DESTROY:
+            if (isPassword(h)) wipeText(h);
+            return 0;
         case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
         case EM_LIMITTEXT: state(h).limit = wParam ? static_cast<int>(std::min<WPARAM>(wParam, 0x7FFFFFFE)) : 0x7FFFFFFE;
             return 0;
@@ -467,7 +492,15 @@ LRESULT CALLBACK editProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         case EM_GETSEL: return MAKELONG(selStart(state(h)), selEnd(state(h)));
         case WM_SETTEXT: {
-            DefWindowProc(h, msg, wParam, lParam);
+            if (isPassword(h)) {
+                const char* text = lParam ? reinterpret_cast<const char*>(lParam) : "";
+                std::string& t = window(h)->text;
+                wipeText(h);
+                if (std::strlen(text) > t.capacity()) t.reserve(std::strlen(text));
+                t.assign(text);
+            } else {
+                DefWindowProc(h, msg, wParam, lParam);
+            }
             Control& c = state(h);
             c.anchor = c.caret = c.first = 0;
             InvalidateRect(h, nullptr, TRUE);
