@@ -2,7 +2,8 @@
 # The saver on a real X server, bare or under openbox (third argument): it covers the whole screen,
 # a panel put up before it included, hides the pointer, takes the pointer's place as it finds it
 # (away from the centre, reported late) without seeing a movement, runs on by itself, and ends
-# with exit code 0 on a key, leaving the keyboard to others; a second run ends on a real movement.
+# with exit code 0 on a key, leaving the keyboard to others; a second run ends on a real movement,
+# and a protected third one only on its password.
 # Usage: smoke.sh ZEPHYR XSCREEN [openbox]
 set -u
 zephyr=$1
@@ -100,4 +101,35 @@ xdotool mousemove_relative 40 40
 sleep 0.3
 xdotool mousemove_relative 40 40
 waitEnded "a movement"
+
+# With a password, a key brings up the prompt over the show: a wrong entry lets the show go on,
+# the right one ends it. The password is set through the setup dialog, off-screen.
+cat >"$work/setup" <<'EOF'
+at 100 key alt+p
+at 200 key alt+s
+at 300 type secret
+at 400 key Tab
+at 500 type secret
+at 600 key Return
+at 700 key Return
+EOF
+ZEPHYR_DISPLAY=headless:800x600x32 ZEPHYR_CLOCK=virtual ZEPHYR_SCRIPT=$work/setup "$zephyr" /c 2>>"$work/err"
+grep -q '^PWProtected=1' "$work/config/control.ini" || fail "the setup did not turn the protection on"
+"$zephyr" /s 2>"$work/err" &
+saver=$!
+pids+=($saver)
+waitCovered
+xdotool key a
+sleep 1
+xdotool type --delay 30 wrong
+xdotool key Return
+sleep 0.5
+xdotool key Return
+sleep 1
+kill -0 $saver 2>/dev/null || fail "a wrong password ended the saver"
+xdotool key b
+sleep 1
+xdotool type --delay 30 secret
+xdotool key Return
+waitEnded "the right password"
 echo "1 passed, 0 failed"
