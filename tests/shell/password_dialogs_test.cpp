@@ -1,46 +1,14 @@
-// The password dialogs driven as a user drives them: steps run one by one inside the dialogs'
-// own modal loops, each looking at the dialog and typing into it.
-#include <vector>
-
-#include "shell/password.h"
-#include "support/saver.h"
+// The password dialogs driven as a user drives them.
+#include "support/dialogs.h"
 
 namespace {
 
-using Step = std::function<void(HWND)>;  // given the active window: the dialog or a box above it
-std::vector<Step> steps;
-size_t nextStep;
-
-void CALLBACK runStep(HWND, UINT, UINT, DWORD) {
-    if (nextStep < steps.size()) steps[nextStep++](GetActiveWindow());
-}
-
-// Runs dialog `id` with `proc`, taking one step every 20 ms; its result. Every step must run.
-int drive(int id, DLGPROC proc, std::vector<Step> script) {
-    steps = std::move(script);
-    nextStep = 0;
-    UINT timer = SetTimer(nullptr, 0, 20, reinterpret_cast<FARPROC>(runStep));
-    int result = RunDialog(nullptr, MAKEINTRESOURCE(id), proc);
-    KillTimer(nullptr, timer);
-    CHECK(nextStep == steps.size());
-    return result;
-}
-
-bool enabled(HWND dlg, int id) { return IsWindowEnabled(GetDlgItem(dlg, id)) != 0; }
 int defaultId(HWND dlg) { return LOWORD(SendMessage(dlg, DM_GETDEFID, 0, 0)); }
-std::string text(HWND h) {
-    char buf[64];
-    GetWindowText(h, buf, sizeof(buf));
-    return buf;
-}
 Step typeInto(int id, const std::string& s) {
     return [id, s](HWND dlg) {
         SetFocus(GetDlgItem(dlg, id));
         CHECK(ZephyrInject(("type " + s).c_str()));
     };
-}
-Step press(const char* key) {
-    return [key](HWND) { CHECK(ZephyrInject((std::string("key ") + key).c_str())); };
 }
 // The active window is a message box captioned `caption`, not the dialog under it; Enter
 // dismisses it.
@@ -64,7 +32,7 @@ std::string stored() {
 TEST(PasswordDialogs, WithoutAPasswordOnlyNewTextEnablesOkAndAMismatchIsRefused) {
     inChild([] {
         prepareShell("");
-        int r = drive(DLG_CHANGEPASSWORD, DlgChangePassword,
+        int r = drive(MAKEINTRESOURCE(DLG_CHANGEPASSWORD), DlgChangePassword,
                       {[](HWND dlg) {
                            CHECK(!enabled(dlg, ID_OLDPW) && !enabled(dlg, ID_OLDPWLABEL) && !enabled(dlg, IDOK));
                            CHECK(defaultId(dlg) == IDCANCEL);
@@ -92,7 +60,7 @@ TEST(PasswordDialogs, WithAPasswordTheOldOneIsAskedForFirstAndCanClearIt) {
         prepareShell("");
         char set[21] = "old";
         CHECK(StorePassword(set));
-        int r = drive(DLG_CHANGEPASSWORD, DlgChangePassword,
+        int r = drive(MAKEINTRESOURCE(DLG_CHANGEPASSWORD), DlgChangePassword,
                       {[](HWND dlg) {
                            for (int id : {ID_NEWPW, ID_NEWPWLABEL, ID_RETYPEPW, ID_RETYPEPWLABEL})
                                CHECK(!enabled(dlg, id));
@@ -123,7 +91,7 @@ TEST(PasswordDialogs, HelpHasNoViewerHereAndSaysSo) {
     inChild([] {
         prepareShell("");
         MyHelpMessage = RegisterWindowMessage(szAppName);
-        int r = drive(DLG_CHANGEPASSWORD, DlgChangePassword,
+        int r = drive(MAKEINTRESOURCE(DLG_CHANGEPASSWORD), DlgChangePassword,
                       {[](HWND dlg) { PostMessage(dlg, MyHelpMessage, 0, 0); }, boxSays(szName),
                        [](HWND dlg) { CHECK(IsWindow(dlg)); }, press("Escape")});
         CHECK(r == FALSE);
@@ -134,12 +102,12 @@ TEST(PasswordDialogs, HelpHasNoViewerHereAndSaysSo) {
 TEST(PasswordDialogs, OneWrongEntryClosesThePromptAfterTheInvalidBox) {
     inChild([] {
         prepareShell(std::string(kPasswordSection) + "\n");
-        int r = drive(DLG_GETPASSWORD, DlgGetPassword,
+        int r = drive(MAKEINTRESOURCE(DLG_GETPASSWORD), DlgGetPassword,
                       {typeInto(ID_PROMPTPW, "nope"), press("Return"),
                        [](HWND box) { CHECK(GetDlgItem(box, ID_INVALIDICON) != nullptr); }, press("Return")});
         CHECK(r == FALSE);
         // With no password set, an empty entry unlocks.
-        r = drive(DLG_GETPASSWORD, DlgGetPassword, {press("Return")});
+        r = drive(MAKEINTRESOURCE(DLG_GETPASSWORD), DlgGetPassword, {press("Return")});
         CHECK(r == TRUE);
     });
 }
