@@ -69,10 +69,10 @@ struct Screen {
     // A 24-bit colour as the server's pixel value.
     unsigned long pixel(const char* rrggbb) {
         XColor c;
-        std::string spec = std::string("#") + rrggbb;
-        if (!XParseColor(d, DefaultColormap(d, DefaultScreen(d)), spec.c_str(), &c) ||
+        std::string name = std::string("#") + rrggbb;
+        if (!XParseColor(d, DefaultColormap(d, DefaultScreen(d)), name.c_str(), &c) ||
             !XAllocColor(d, DefaultColormap(d, DefaultScreen(d)), &c))
-            die("not a colour: " + spec);
+            die("not a colour: " + name);
         return c.pixel;
     }
 
