@@ -34,12 +34,18 @@ void resetHardwarePalette();         // gdi: back to the start state, for a new 
 // The resource holding p, if any: its first byte and size (bounds for decoders).
 bool resourceExtent(const void* p, const uint8_t*& begin, size_t& size);  // kernel
 
+// A name with its letter case folded by the ANSI rules, for names found whatever their case
+// (kernel).
+std::string foldedName(const char* name);
+
 // The show's trace, opened at start when a file is named (kernel).
 bool openTrace(const std::string& path, std::string& error);
 
 // Platform start-up from the ZEPHYR_* variables; every public call may trigger it. It leaves the
 // display closed: that opens at its first use (display()), with the options settled here.
 void ensureStarted();
+// Whether an empty poll rests a millisecond (ZEPHYR_REST=off measures what resting saves).
+bool pollsRest();
 class Display;
 void openDisplay(Display& d);  // kernel; exits with code 2 when it cannot
 

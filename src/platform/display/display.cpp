@@ -25,21 +25,34 @@ bool empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 }  // namespace
 
-bool validDisplayKind(const std::string& kind, std::string& error) {
+bool validDisplayKind(const std::string& kind, const std::string& scriptPath, std::string& error) {
     int w, h, bpp;
-    if (kind == "sdl" || parseHeadless(kind, w, h, bpp)) return true;
-    error = "ZEPHYR_DISPLAY must be sdl or headless:WIDTHxHEIGHTxBPP with BPP 4, 8 or 32, not \"" + kind + "\"";
-    return false;
+    if (kind != "sdl" && !parseHeadless(kind, w, h, bpp)) {
+        error = "ZEPHYR_DISPLAY must be sdl or headless:WIDTHxHEIGHTxBPP with BPP 4, 8 or 32, not \"" + kind + "\"";
+        return false;
+    }
+    if (kind == "sdl" && !scriptPath.empty()) {
+        error = "ZEPHYR_SCRIPT works with the headless display only";
+        return false;
+    }
+    return true;
+}
+
+namespace {
+bool opened = false;
 }
 
 Display& display() {
     static Display d;
-    static bool opened = false;
     if (!opened) {
         opened = true;  // first, since opening may ask for the display
         openDisplay(d);
     }
     return d;
+}
+
+void closeDisplay() {
+    if (opened) display().close();
 }
 
 void Display::start(int w, int h, int bpp) {
@@ -57,21 +70,16 @@ void Display::start(int w, int h, int bpp) {
 
 bool Display::open(const std::string& kind, const std::string& scriptPath, std::string& error) {
     int w = 0, h = 0, bpp = 32;
+    if (!validDisplayKind(kind, scriptPath, error)) return false;
     if (kind == "sdl") {
-        if (!scriptPath.empty()) {
-            error = "ZEPHYR_SCRIPT works with the headless display only";
-            return false;
-        }
         backend_ = makeSdlBackend(error);
         if (!backend_) return false;
         w = backend_->width();
         h = backend_->height();
-    } else if (parseHeadless(kind, w, h, bpp)) {
+    } else {
+        parseHeadless(kind, w, h, bpp);
         backend_ = makeHeadlessBackend(w, h, scriptPath, clock().startReading(), error);
         if (!backend_) return false;
-    } else {
-        validDisplayKind(kind, error);
-        return false;
     }
     start(w, h, bpp);
     return true;

@@ -62,8 +62,12 @@ private:
 
 Display& display();
 
-// Whether kind names a display ("sdl" or "headless:WxHxBPP"); false with error set otherwise.
-bool validDisplayKind(const std::string& kind, std::string& error);
+// Lets the real screen go at exit, if it was ever opened.
+void closeDisplay();
+
+// Whether kind names a display ("sdl" or "headless:WxHxBPP") that can take the script, if one is
+// named; false with error set otherwise.
+bool validDisplayKind(const std::string& kind, const std::string& scriptPath, std::string& error);
 
 // Composes the visible windows into a screen rectangle (user module).
 void composeScreen(Surface& screen, const RECT& r);

@@ -1,7 +1,6 @@
 // Resources compiled into the executable: bitmaps and dialog templates by integer id or by name,
 // and the string table.
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -41,12 +40,6 @@ HandleTable<LoadedResource>& loaded() {
 
 UINT typeId(LPCSTR type) { return IS_INTRESOURCE(type) ? static_cast<UINT>(reinterpret_cast<uintptr_t>(type)) : 0; }
 
-std::string lowerName(LPCSTR name) {
-    std::string k = name;
-    for (char& c : k) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return k;
-}
-
 }  // namespace
 
 bool resourceExtent(const void* p, const uint8_t*& begin, size_t& size) {
@@ -76,7 +69,7 @@ void RegisterResources(const RESOURCEENTRY* entries, int count) {
 
 void RegisterNamedResources(const NAMEDRESOURCEENTRY* entries, int count) {
     for (int i = 0; i < count; ++i)
-        registry().named[{entries[i].type, platform::lowerName(entries[i].name)}] =
+        registry().named[{entries[i].type, platform::foldedName(entries[i].name)}] =
             RESOURCEENTRY{entries[i].type, 0, entries[i].data, entries[i].size};
 }
 
@@ -99,7 +92,7 @@ HRSRC FindResource(HINSTANCE hInstance, LPCSTR lpszName, LPCSTR lpszType) {
         auto it = registry().resources.find({type, static_cast<UINT>(reinterpret_cast<uintptr_t>(lpszName))});
         if (it != registry().resources.end()) found = &it->second;
     } else {
-        auto it = registry().named.find({type, platform::lowerName(lpszName)});
+        auto it = registry().named.find({type, platform::foldedName(lpszName)});
         if (it != registry().named.end()) found = &it->second;
     }
     return reinterpret_cast<HRSRC>(const_cast<RESOURCEENTRY*>(found));

@@ -36,9 +36,9 @@ struct Options {
 };
 Options options;
 bool started = false;
-bool displayOpened = false;
 std::string displayKind;  // settled at start; the display opens at its first use
 std::string scriptPath;
+bool resting = true;
 bool seedFixed = false;
 WORD fixedSeed = 0;
 
@@ -131,6 +131,9 @@ void ensureStarted() {
     scriptPath = !options.script.empty() ? options.script : env("ZEPHYR_SCRIPT");
     std::string seed = !options.seed.empty() ? options.seed : env("ZEPHYR_SEED");
     std::string trace = !options.trace.empty() ? options.trace : env("ZEPHYR_TRACE");
+    std::string rest = env("ZEPHYR_REST");
+    if (!rest.empty() && rest != "on" && rest != "off") fail("ZEPHYR_REST must be on or off, not \"" + rest + "\"");
+    resting = rest != "off";
     if (clockKind.empty()) clockKind = "real";
     if (clockKind != "real" && clockKind != "virtual") fail("ZEPHYR_CLOCK must be real or virtual, not \"" + clockKind + "\"");
     if (displayKind.empty()) {
@@ -139,8 +142,7 @@ void ensureStarted() {
         displayKind = "sdl";
     }
     // Judged now, so that a bad kind fails before the program runs; the display opens at its first use.
-    if (std::string error; !validDisplayKind(displayKind, error)) fail(error);
-    if (displayKind == "sdl" && !scriptPath.empty()) fail("ZEPHYR_SCRIPT works with the headless display only");
+    if (std::string error; !validDisplayKind(displayKind, scriptPath, error)) fail(error);
     if (!seed.empty()) {
         char* end = nullptr;
         unsigned long n = std::strtoul(seed.c_str(), &end, 10);
@@ -154,9 +156,13 @@ void ensureStarted() {
     if (!trace.empty() && !openTrace(trace, error)) fail(error);
 }
 
+bool pollsRest() {
+    ensureStarted();
+    return resting;
+}
+
 void openDisplay(Display& d) {
     ensureStarted();
-    displayOpened = true;
     std::string error;
     if (!d.open(displayKind, scriptPath, error)) fail(error);
 }
@@ -223,6 +229,6 @@ int RunWinMain(int argc, char** argv, WINMAINPROC winMain) {
             if (k != ZK_INSTANCE && platform::liveCount(k) > 0)
                 std::fprintf(stderr, "zephyr: %d %s left at exit\n", platform::liveCount(k), names[k]);
     }
-    if (platform::displayOpened) platform::display().close();
+    platform::closeDisplay();
     return code;
 }

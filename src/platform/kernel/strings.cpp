@@ -1,6 +1,8 @@
 // Strings of the ANSI character set (Latin-1 letters fold too).
 #include <cstring>
+#include <string>
 
+#include "platform/core/internal.h"
 #include "platform/win/kernel.h"
 
 static unsigned char foldUpper(unsigned char c) {
@@ -46,4 +48,10 @@ LPSTR AnsiUpper(LPSTR s) {
 LPSTR AnsiLower(LPSTR s) {
     for (char* p = s; p && *p; ++p) *p = static_cast<char>(foldLower(static_cast<unsigned char>(*p)));
     return s;
+}
+
+std::string platform::foldedName(const char* name) {
+    std::string folded = name ? name : "";
+    for (char& c : folded) c = static_cast<char>(foldLower(static_cast<unsigned char>(c)));
+    return folded;
 }

@@ -2,13 +2,13 @@
 // icons and rectangles, and horizontal scroll bars. Each is a child window that draws itself and
 // tells its parent what happened through WM_COMMAND or WM_HSCROLL.
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <map>
 #include <string>
 
 #include "platform/user/dialog.h"
 #include "platform/user/user.h"
+#include "platform/win/kernel.h"
 
 namespace platform {
 namespace {
@@ -740,12 +740,7 @@ void registerControlClasses() {
     }
 }
 
-bool isClassName(const char* a, const char* b) {
-    if (!a || !b) return false;
-    for (; *a && *b; ++a, ++b)
-        if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b))) return false;
-    return *a == *b;
-}
+bool isClassName(const char* a, const char* b) { return a && b && lstrcmpi(a, b) == 0; }
 
 bool isClass(HWND h, const char* name) {
     Window* w = window(h);

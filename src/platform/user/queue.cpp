@@ -192,13 +192,8 @@ void pumpInput(int timeoutMs) {
 // A poll that finds only a paint the caller will not make still leaves the queue idle: rest as
 // an empty poll does, or a polling loop that drops paints would spin.
 void restAfterPoll() {
-    // ZEPHYR_REST=off polls without resting, to measure what resting saves.
-    static const bool rest = [] {
-        const char* v = std::getenv("ZEPHYR_REST");
-        return !v || std::string(v) != "off";
-    }();
     if (clock().isVirtual()) clock().advance(1);
-    else pumpInput(rest ? 1 : 0);
+    else pumpInput(pollsRest() ? 1 : 0);
 }
 
 bool matches(const MSG& m, HWND filter, UINT minMsg, UINT maxMsg) {
@@ -398,8 +393,7 @@ void PostQuitMessage(int code) {
 
 UINT RegisterWindowMessage(LPCSTR name) {
     if (!name || !*name) return 0;
-    std::string key = name;
-    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string key = platform::foldedName(name);
     auto it = q.registered.find(key);
     if (it != q.registered.end()) return it->second;
     UINT id = 0xC000 + static_cast<UINT>(q.registered.size());

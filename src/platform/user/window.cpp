@@ -18,12 +18,6 @@ std::map<std::string, std::unique_ptr<WindowClass>>& classes() {
     return c;
 }
 
-std::string classKey(LPCSTR name) {
-    std::string k = name ? name : "";
-    for (char& c : k) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return k;
-}
-
 struct FocusState {
     HWND active = nullptr;
     HWND focus = nullptr;
@@ -207,7 +201,7 @@ using platform::window;
 BOOL RegisterClass(const WNDCLASS* wc) {
     platform::ensureStarted();
     if (!wc || !wc->lpszClassName || !wc->lpfnWndProc) return FALSE;
-    auto key = platform::classKey(wc->lpszClassName);
+    auto key = platform::foldedName(wc->lpszClassName);
     auto& c = platform::classes();
     if (c.count(key)) return FALSE;
     auto cls = std::make_unique<platform::WindowClass>();
@@ -218,12 +212,12 @@ BOOL RegisterClass(const WNDCLASS* wc) {
     return TRUE;
 }
 
-BOOL UnregisterClass(LPCSTR name, HINSTANCE) { return platform::classes().erase(platform::classKey(name)) ? TRUE : FALSE; }
+BOOL UnregisterClass(LPCSTR name, HINSTANCE) { return platform::classes().erase(platform::foldedName(name)) ? TRUE : FALSE; }
 
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
     platform::ensureStarted();
-    auto it = platform::classes().find(platform::classKey(className));
+    auto it = platform::classes().find(platform::foldedName(className));
     if (it == platform::classes().end()) return nullptr;
     bool child = (style & WS_CHILD) != 0;
     if (child && !window(parent)) return nullptr;
