@@ -196,8 +196,8 @@ static void ChangePasswordOK(HWND hDlg) {
         for (HWND h : {hNewPW, hRetypePW}) SetWindowText(h, "");
         SetFocus(hNewPW);
     } else {
-        EndChangePassword(hDlg, TRUE);
-        StorePassword(szNew);
+        // TRUE only for a password really stored: without a hash nothing is written.
+        EndChangePassword(hDlg, StorePassword(szNew));
     }
     for (LPSTR lpsz : {szOld, szNew, szRetype}) ZephyrWipe(lpsz, sizeof(szOld));
 }

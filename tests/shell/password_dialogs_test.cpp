@@ -1,4 +1,6 @@
 // The password dialogs driven as a user drives them.
+#include <sys/stat.h>
+
 #include "support/dialogs.h"
 
 namespace {
@@ -122,4 +124,17 @@ TEST(PasswordDialogs, ThePromptSwallowsWindowSwitchingAndTheTaskList) {
         EXPECT_EQ(DlgGetPassword(nullptr, WM_SYSCOMMAND, c.cmd, 0), c.prompt) << c.cmd;
         EXPECT_EQ(DlgInvalidPassword(nullptr, WM_SYSCOMMAND, c.cmd, 0), c.invalidBox) << c.cmd;
     }
+}
+
+TEST(PasswordDialogs, APasswordThatCannotBeStoredIsNotReportedAsStored) {
+    inChild([] {
+        prepareShell("[ScreenSaver.ZEPHYR]\nPWProtected=1\n");
+        // The user has made the file read-only.
+        std::string path = std::string(std::getenv("ZEPHYR_CONFIG_DIR")) + "/control.ini";
+        CHECK(chmod(path.c_str(), 0444) == 0);
+        int r = drive(MAKEINTRESOURCE(DLG_CHANGEPASSWORD), DlgChangePassword,
+                      {typeInto(ID_NEWPW, "abc"), typeInto(ID_RETYPEPW, "abc"), press("Return")});
+        CHECK(r == FALSE);
+        CHECK(stored() == "(none)");
+    });
 }
