@@ -4,6 +4,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -140,14 +141,15 @@ const ReadCase kReads[] = {
     {"Main", "Missing", "D"},
 };
 
-TEST_F(Profile, ReadsValuesWithLfAndCrLf) {
-    for (const char* eol : {"\n", "\r\n"}) {
+// Any run of CRs before the LF is part of the line end (CR CR LF comes of converting twice).
+TEST_F(Profile, ReadsValuesWithLfAndCrRunsBeforeIt) {
+    for (const char* eol : {"\n", "\r\n", "\r\r\n", "\r\r\r\n"}) {
         std::string data;
         for (const char* line : kSample) data += std::string(line) + eol;
         writeFile(ini(), data);
         for (const ReadCase& c : kReads)
             EXPECT_EQ(getString(c.section, c.key, "D"), c.expected)
-                << "[" << c.section << "] " << c.key << (eol[0] == '\r' ? " CRLF" : " LF");
+                << "[" << c.section << "] " << c.key << ", CRs before LF: " << strlen(eol) - 1;
     }
 }
 
@@ -316,6 +318,10 @@ const WriteCase kWrites[] = {
     {"no final line end", "[S]\nA=1", "S", "B", "2", "[S]\nA=1\nB=2\n"},
     {"CRLF kept on replace", "[S]\r\nA=1\r\n", "S", "A", "2", "[S]\r\nA=2\r\n"},
     {"CRLF kept on append", "[S]\r\nA=1\r\n", "T", "B", "2", "[S]\r\nA=1\r\n\r\n[T]\r\nB=2\r\n"},
+    {"CR runs end lines", "; by hand\n[S\r\r\nK=old\r\r\n", "S", "K", "new", "; by hand\n[S\nK=new\n"},
+    {"CR runs, last line", "[S]\nK=old\r\r", "S", "K", "new", "[S]\nK=new\n"},
+    {"CR runs become CRLF", "[S]\r\r\nA=1\r\r\n\r\r\n", "T", "B", "2", "[S]\r\nA=1\r\n\r\n[T]\r\nB=2\r\n"},
+    {"CR runs, blank line", "[S]\r\r\nA=1\r\r\n\r\r\n[T]\r\r\n", "S", "B", "2", "[S]\r\nA=1\r\nB=2\r\n\r\n[T]\r\n"},
     {"duplicate section: first", "[S]\nA=1\n[s]\nA=9\nB=9\n", "S", "B", "v", "[S]\nA=1\nB=v\n[s]\nA=9\nB=9\n"},
     {"duplicate key: first", "[S]\nA=1\nA=2\n", "S", "a", "3", "[S]\nA=3\nA=2\n"},
     {"empty value", "[S]\nK=\n", "S", "K", "5", "[S]\nK=5\n"},

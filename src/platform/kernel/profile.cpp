@@ -110,7 +110,9 @@ Profile parse(std::string_view data) {
         size_t nl = data.find('\n');
         std::string_view line = data.substr(0, nl);
         data.remove_prefix(nl == npos ? data.size() : nl + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        // Every CR before the line end belongs to the end (CR CR LF comes of converting CR LF
+        // twice), so none is left in a name or a value, and the rewrite reads back the same.
+        while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         p.lines.push_back(classify(std::string(line)));
     }
     return p;
