@@ -1,0 +1,28 @@
+# What `cmake --install` puts in place, and the Debian package made of it (`cpack -G DEB`).
+include(GNUInstallDirs)
+
+install(TARGETS zephyr RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+configure_file(dist/zephyr.1.in zephyr.1 @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/zephyr.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES dist/zephyr-settings.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# Where xscreensaver's settings look for the hacks' descriptions (with the /usr prefix of the package).
+install(FILES dist/zephyr.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
+install(FILES dist/ZEPHREAD.TXT DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME zephyr)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "Zephyr developers <developers@zephyr.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "picture-show screen saver of the home team ZEPHYR of CORVALE")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+       "A full-screen, timer-driven picture show: transition effects, tiling walls,\n"
+       "gliding pictures, montages, quilts and a live scoreboard, with a password lock\n"
+       "and a setup dialog. It runs on its own, under xss-lock or xautolock, or as an\n"
+       "xscreensaver hack.")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION x11)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The dialogs and the scoreboard are laid out for Arial's metrics, which Liberation Sans has.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation)
+set(CPACK_STRIP_FILES ON)
+include(CPack)

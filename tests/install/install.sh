@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# install.sh tree|package BUILD_DIR VERSION
+#   tree:    `cmake --install` into a temporary prefix; every file in its place, the desktop entry
+#            valid, the man page free of groff warnings and naming every option and variable that
+#            `zephyr --help` lists, the xscreensaver file well formed.
+#   package: `cpack -G DEB`; name, version, maintainer and dependencies, the files under /usr, and
+#            the packaged (stripped) program playing the show off-screen to its end.
+set -euo pipefail
+part=$1 build=$2 version=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+files=(bin/zephyr share/man/man1/zephyr.1 share/applications/zephyr-settings.desktop
+       share/xscreensaver/config/zephyr.xml share/doc/zephyr/ZEPHREAD.TXT)
+keys=(Speed "Effects Speed" Pause "Random Splats" Opponent "Cirrus Problem" PWProtected Password)
+
+if [ "$part" = tree ]; then
+  prefix=$work/prefix
+  cmake --install "$build" --prefix "$prefix" >/dev/null
+  for f in "${files[@]}"; do [ -f "$prefix/$f" ] || fail "$f not installed"; done
+  [ -x "$prefix/bin/zephyr" ] || fail "bin/zephyr is not executable"
+  [ "$("$prefix/bin/zephyr" --version)" = "zephyr $version" ] || fail "the installed zephyr is not release $version"
+
+  desktop=$prefix/share/applications/zephyr-settings.desktop
+  desktop-file-validate "$desktop" || fail "the desktop entry does not validate"
+  grep -qx 'Name=Zephyr Screen Saver Settings' "$desktop" || fail "the desktop entry's name"
+  grep -qx 'Exec=zephyr /c' "$desktop" || fail "the desktop entry does not open the setup dialog"
+
+  man=$prefix/share/man/man1/zephyr.1
+  grep -q "zephyr $version" "$man" || fail "the man page does not carry release $version"
+  warnings=$(groff -t -man -ww -z -Tutf8 "$man" 2>&1) || fail "groff failed on the man page"
+  [ -z "$warnings" ] || fail "groff warns about the man page: $warnings"
+  text=$(groff -t -man -Tascii -P-cbou "$man" 2>/dev/null | tr -s ' \n' '  ')
+  for word in $("$prefix/bin/zephyr" --help | grep -oE -- '--[a-z][a-z-]*|ZEPHYR_[A-Z_]+' | sort -u); do
+    grep -qF -- "$word" <<<"$text" || fail "the man page does not describe $word"
+  done
+  guide=$(tr -s ' \n' '  ' <"$prefix/share/doc/zephyr/ZEPHREAD.TXT")
+  for key in "${keys[@]}"; do
+    grep -qF -- "$key" <<<"$text" || fail "the man page does not name the key $key"
+    grep -qF -- "$key" <<<"$guide" || fail "the user guide does not name the key $key"
+  done
+
+  xml=$prefix/share/xscreensaver/config/zephyr.xml
+  xmllint --noout "$xml" || fail "the xscreensaver file is not well formed"
+  grep -q '<screensaver name="zephyr"' "$xml" || fail "the xscreensaver file does not name the hack zephyr"
+  grep -q '<command arg="-root"/>' "$xml" || fail "the xscreensaver file does not run the hack on its window"
+elif [ "$part" = package ]; then
+  cpack -G DEB -B "$work" --config "$build/CPackConfig.cmake" >"$work/cpack.log" 2>&1 ||
+    { cat "$work/cpack.log" >&2; fail "cpack failed"; }
+  deb=$(echo "$work"/zephyr_"$version"_*.deb)
+  [ -f "$deb" ] || fail "no zephyr_${version}_*.deb made"
+  [ "$(dpkg-deb -f "$deb" Package)" = zephyr ] || fail "the package's name"
+  [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version"
+  dpkg-deb -f "$deb" Maintainer | grep -qE '^Zephyr developers <[^ ]+@[^ ]+>$' || fail "the package's maintainer"
+  depends=$(dpkg-deb -f "$deb" Depends)
+  for dep in libc6 libsdl2 libpng libfreetype libfontconfig libx11 libcrypt fonts-liberation; do
+    grep -qE "(^|, )$dep" <<<"$depends" || fail "the package does not depend on $dep: $depends"
+  done
+  contents=$(dpkg-deb -c "$deb")
+  for f in "${files[@]}"; do grep -qE " \./usr/$f$" <<<"$contents" || fail "/usr/$f not in the package"; done
+
+  dpkg-deb -x "$deb" "$work/root"
+  printf 'at 1500 snapshot %s\nat 2000 key a\n' "$work/shot.png" >"$work/script"
+  ZEPHYR_DISPLAY=headless:320x200x8 ZEPHYR_CLOCK=virtual ZEPHYR_SCRIPT=$work/script ZEPHYR_CONFIG_DIR=$work/config \
+    XDG_RUNTIME_DIR=$work TMPDIR=$work "$work/root/usr/bin/zephyr" /s || fail "the packaged zephyr /s exited $?"
+  [ -s "$work/shot.png" ] || fail "the packaged zephyr did not play the show"
+else
+  fail "usage: install.sh tree|package BUILD_DIR VERSION"
+fi
