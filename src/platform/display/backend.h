@@ -12,14 +12,19 @@
 namespace platform {
 
 struct InputEvent {
-    enum Kind { Key, Button, MoveBy, MoveTo, FocusLost, FocusGained, Expose, Snapshot, Quit };
+    // Placed: the desktop moved a window of its own (x, y: its new place); Close: its close
+    // button was pressed.
+    enum Kind { Key, Button, MoveBy, MoveTo, FocusLost, FocusGained, Expose, Snapshot, Quit, Placed, Close };
     Kind kind = Key;
+    // The window of its own that the input came to, 0 for the screen. The backend gives
+    // positions within that window; the display turns them into screen positions.
+    uintptr_t window = 0;
     bool down = false;
     int vk = 0;  // Key: virtual key
     bool shift = false, ctrl = false, alt = false;
     char ch = 0;      // Key: the character the key types, if any
     int button = 0;   // Button: 0 left, 1 right, 2 middle
-    int x = 0, y = 0;  // MoveBy: distances; MoveTo: screen position
+    int x = 0, y = 0;  // MoveBy: distances; MoveTo, Button: position
     bool placed = false;  // MoveTo: where the pointer already is, found out late; no movement
     std::string path;  // Snapshot
 };
@@ -43,6 +48,19 @@ public:
     virtual void warpCursor(int x, int y) {}
     virtual void showCursor(bool show) {}
     virtual void raise() {}
+
+    // A real desktop shows each top-level window as a window of its own, framed and titled by
+    // the desktop, until one covers the screen: from then on one covering window shows the
+    // screen and every window is drawn on it. Elsewhere the screen is all there is.
+    virtual bool ownWindows() const { return false; }
+    virtual void cover() {}
+    virtual void openWindow(uintptr_t id, const RECT& r, const std::string& title, uintptr_t owner) {}
+    virtual void closeWindow(uintptr_t id) {}
+    virtual void placeWindow(uintptr_t id, const RECT& r) {}
+    virtual void titleWindow(uintptr_t id, const std::string& title) {}
+    virtual void activateWindow(uintptr_t id) {}
+    // Shows the given rectangles (window coordinates) of a window's 32-bit image.
+    virtual void presentWindow(uintptr_t id, const Surface& image, const RECT* rects, int count) {}
 };
 
 // Headless: the screen lives in memory; input comes from a script (may be empty).

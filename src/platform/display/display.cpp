@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/core/internal.h"
 #include "platform/display/png.h"
@@ -99,6 +100,42 @@ bool Display::reformat(const std::string& kind, std::string& error) {
 void Display::close() {
     std::string error;
     backend_ = makeHeadlessBackend(width_, height_, "", 0, error);
+    views_.clear();
+}
+
+void Display::windowShown(uintptr_t id, const RECT& r, const std::string& title, uintptr_t owner) {
+    if (!backend_->ownWindows()) return;
+    if (r.left <= 0 && r.top <= 0 && r.right >= width_ && r.bottom >= height_) {
+        if (covered_) return;
+        covered_ = true;
+        for (auto& [view, rect] : views_) backend_->closeWindow(view);
+        views_.clear();
+        backend_->cover();
+        damageAll();
+        return;
+    }
+    if (covered_ || views_.count(id)) return;
+    views_[id] = r;
+    backend_->openWindow(id, r, title, views_.count(owner) ? owner : 0);
+}
+
+void Display::windowHidden(uintptr_t id) {
+    if (views_.erase(id)) backend_->closeWindow(id);
+}
+
+void Display::windowPlaced(uintptr_t id, const RECT& r) {
+    auto it = views_.find(id);
+    if (it == views_.end() || std::memcmp(&it->second, &r, sizeof r) == 0) return;
+    it->second = r;
+    backend_->placeWindow(id, r);
+}
+
+void Display::windowRetitled(uintptr_t id, const std::string& title) {
+    if (views_.count(id)) backend_->titleWindow(id, title);
+}
+
+void Display::windowActivated(uintptr_t id) {
+    if (views_.count(id)) backend_->activateWindow(id);
 }
 
 void Display::damage(const RECT& screenRect) {
@@ -139,7 +176,19 @@ void Display::presentDamage() {
     if (damage_.empty()) return;
     composeDamage();
     if (backend_ && backend_->live()) {
-        backend_->present(bpp_ == 32 ? screen_ : rgb_, damage_.data(), static_cast<int>(damage_.size()));
+        if (views_.empty()) backend_->present(bpp_ == 32 ? screen_ : rgb_, damage_.data(), static_cast<int>(damage_.size()));
+        // Each window of its own shows its own pixels, whatever lies over it on the screen.
+        for (const auto& [id, r] : views_) {
+            const Surface* image = windowImage(id);
+            if (!image) continue;
+            std::vector<RECT> rects;
+            for (const RECT& d : damage_) {
+                RECT a{std::max(d.left, r.left) - r.left, std::max(d.top, r.top) - r.top,
+                       std::min(d.right, r.right) - r.left, std::min(d.bottom, r.bottom) - r.top};
+                if (!empty(a)) rects.push_back(a);
+            }
+            if (!rects.empty()) backend_->presentWindow(id, *image, rects.data(), static_cast<int>(rects.size()));
+        }
         lastPresent_ = std::chrono::steady_clock::now();
     }
     damage_.clear();
@@ -202,12 +251,36 @@ void Display::dropStillMotion(std::deque<InputEvent>& events, size_t first) {
     events.resize(kept);
 }
 
+void Display::toScreen(std::deque<InputEvent>& events, size_t first) {
+    size_t kept = first;
+    for (size_t i = first; i < events.size(); ++i) {
+        InputEvent& e = events[i];
+        auto it = views_.find(e.window);
+        bool positioned = e.kind == InputEvent::MoveTo || e.kind == InputEvent::Button;
+        if (e.window && it == views_.end() && positioned) continue;  // for a window now gone
+        if (e.window && it != views_.end()) {
+            RECT& r = it->second;
+            if (e.kind == InputEvent::Placed) {
+                // Where the desktop put it is where it is; nothing to ask of the desktop again.
+                r = RECT{e.x, e.y, e.x + r.right - r.left, e.y + r.bottom - r.top};
+            } else if (positioned) {
+                e.x += r.left;
+                e.y += r.top;
+            }
+        }
+        if (kept != i) events[kept] = std::move(events[i]);
+        ++kept;
+    }
+    events.resize(kept);
+}
+
 void Display::pump(std::deque<InputEvent>& out, uint32_t now, int timeoutMs) {
     if (!backend_) return;
     int due = presentDueIn();
     if (due >= 0) timeoutMs = std::min(timeoutMs, due);
     size_t first = out.size();
     backend_->pump(out, now, timeoutMs);
+    toScreen(out, first);
     dropStillMotion(out, first);
     flush();
 }

@@ -3,7 +3,9 @@
 
 #include <chrono>
 #include <deque>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/display/backend.h"
@@ -40,6 +42,16 @@ public:
     // damage falls due meanwhile, and then presents it.
     void pump(std::deque<InputEvent>& out, uint32_t now, int timeoutMs);
 
+    // Top-level windows coming and going (screen rectangles). One that covers the screen
+    // brings up the covering window; until then, on a desktop, each is a window of its own.
+    void windowShown(uintptr_t id, const RECT& r, const std::string& title, uintptr_t owner);
+    void windowHidden(uintptr_t id);
+    void windowPlaced(uintptr_t id, const RECT& r);
+    void windowRetitled(uintptr_t id, const std::string& title);
+    void windowActivated(uintptr_t id);
+    // Whether windows draw their own frames and captions: not where the desktop frames them.
+    bool framesWindows() const { return covered_ || !backend_ || !backend_->ownWindows(); }
+
 private:
     void start(int w, int h, int bpp);
     void composeDamage();
@@ -49,6 +61,8 @@ private:
     POINT onScreen(int x, int y) const;  // clamped to the screen
     // Drops the movements from events[first] on that leave the pointer where it is.
     void dropStillMotion(std::deque<InputEvent>& events, size_t first);
+    // Turns positions within windows of their own into screen positions.
+    void toScreen(std::deque<InputEvent>& events, size_t first);
 
     std::unique_ptr<Backend> backend_;
     int width_ = 0, height_ = 0, bpp_ = 32;
@@ -58,6 +72,8 @@ private:
     std::chrono::steady_clock::time_point lastPresent_{};
     POINT cursor_{0, 0};
     bool cursorShown_ = true;
+    bool covered_ = false;
+    std::map<uintptr_t, RECT> views_;  // windows of their own, by window
 };
 
 Display& display();
@@ -71,5 +87,7 @@ bool validDisplayKind(const std::string& kind, const std::string& scriptPath, st
 
 // Composes the visible windows into a screen rectangle (user module).
 void composeScreen(Surface& screen, const RECT& r);
+// The pixels of a top-level window, null when it is gone (user module).
+const Surface* windowImage(uintptr_t id);
 
 }  // namespace platform

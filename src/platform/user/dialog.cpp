@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/display.h"
 #include "platform/user/dialog.h"
 #include "platform/user/user.h"
 #include "platform/win/kernel.h"
@@ -296,9 +297,12 @@ HWND createDialog(const DLGTEMPLATE& t, HWND owner, HINSTANCE instance) {
     auto d = std::make_unique<Dialog>();
     d->font = makeFont(t.lpszFont, t.nPointSize);
     baseUnits(d->font, d->cxChar, d->cyChar);
-    if (t.style & (DS_MODALFRAME | WS_DLGFRAME)) d->border = 4;
-    else if (t.style & WS_BORDER) d->border = 1;
-    if ((t.style & WS_CAPTION) == WS_CAPTION) d->caption = d->cyChar + 6;
+    // Where the desktop frames and titles the window, the dialog is its face alone.
+    if (display().framesWindows()) {
+        if (t.style & (DS_MODALFRAME | WS_DLGFRAME)) d->border = 4;
+        else if (t.style & WS_BORDER) d->border = 1;
+        if ((t.style & WS_CAPTION) == WS_CAPTION) d->caption = d->cyChar + 6;
+    }
     const int width = pxX(*d, t.cx) + 2 * d->border, height = pxY(*d, t.cy) + 2 * d->border + d->caption;
     RECT origin{0, 0, 0, 0};
     if (owner) GetWindowRect(owner, &origin);

@@ -43,6 +43,9 @@ struct QueueState {
     POINT lastButtonPos{0, 0};
     UINT nextTimerId = 1;
     HWND capture = nullptr;
+    // The window of its own that the pointer is in: the desktop may have put windows elsewhere
+    // than where they lie on our screen, so only that one is under it.
+    HWND pointerTop = nullptr;
 } q;
 
 DWORD now() { return clock().now(); }
@@ -59,7 +62,7 @@ HWND windowAt(POINT pt) {
     auto& z = zOrder();
     for (auto it = z.rbegin(); it != z.rend(); ++it) {
         Window* w = window(*it);
-        if (!w->visible || pt.x < w->rect.left || pt.x >= w->rect.right || pt.y < w->rect.top ||
+        if (!w->visible || (q.pointerTop && *it != q.pointerTop) || pt.x < w->rect.left || pt.x >= w->rect.right || pt.y < w->rect.top ||
             pt.y >= w->rect.bottom)
             continue;
         // The deepest visible child under the point.
@@ -126,6 +129,10 @@ bool takeInput(const InputEvent& e) {
             return true;
         }
         case InputEvent::Button: {
+            if (e.window) {
+                q.pointerTop = reinterpret_cast<HWND>(e.window);
+                display().setCursor(e.x, e.y, false);
+            }
             POINT pt = display().cursor();
             HWND h = mouseTarget(pt);
             static const UINT downs[3] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
@@ -160,14 +167,30 @@ bool takeInput(const InputEvent& e) {
             return true;
         }
         case InputEvent::MoveTo:
+            q.pointerTop = reinterpret_cast<HWND>(e.window);
             display().setCursor(e.x, e.y, false);
             postMouseMove();
             return true;
         case InputEvent::FocusLost:
             deactivateApp();
             return true;
-        case InputEvent::FocusGained:
-            if (!GetActiveWindow() && !zOrder().empty()) activate(zOrder().back());
+        case InputEvent::FocusGained: {
+            // A window the desktop gave the keyboard takes it, unless a box it owns holds it.
+            Window* w = window(reinterpret_cast<HWND>(e.window));
+            if (w && !(w->style & WS_DISABLED)) activate(w->handle);
+            else if (GetActiveWindow()) display().windowActivated(reinterpret_cast<uintptr_t>(GetActiveWindow()));
+            else if (!zOrder().empty()) activate(zOrder().back());
+            return true;
+        }
+        case InputEvent::Placed:
+            if (Window* w = window(reinterpret_cast<HWND>(e.window)))
+                MoveWindow(w->handle, e.x, e.y, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top, FALSE);
+            return true;
+        case InputEvent::Close:
+            if (Window* w = window(reinterpret_cast<HWND>(e.window))) {
+                if (!(w->style & WS_DISABLED)) PostMessage(w->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+                else if (GetActiveWindow()) display().windowActivated(reinterpret_cast<uintptr_t>(GetActiveWindow()));
+            }
             return true;
         case InputEvent::Expose:
             display().damageAll();

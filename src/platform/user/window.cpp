@@ -30,6 +30,8 @@ RECT intersect(const RECT& a, const RECT& b) {
 }
 bool isEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
+uintptr_t id(HWND h) { return reinterpret_cast<uintptr_t>(h); }
+
 // Origin of w's client area inside its top-level window's backing surface.
 void originInTop(Window* w, int& x, int& y) {
     x = y = 0;
@@ -111,6 +113,7 @@ bool activate(HWND h) {
     }
     state.active = h;
     raise(w);
+    display().windowActivated(id(h));
     SendMessage(h, WM_NCACTIVATE, TRUE, 0);
     if (!state.appActive) {
         state.appActive = true;
@@ -193,6 +196,11 @@ void composeScreen(Surface& screen, const RECT& r) {
     }
 }
 
+const Surface* windowImage(uintptr_t id) {
+    Window* w = window(reinterpret_cast<HWND>(id));
+    return w && !w->parent && w->visible ? &w->backing : nullptr;
+}
+
 }  // namespace platform
 
 using platform::Window;
@@ -268,6 +276,10 @@ BOOL ShowWindow(HWND h, int cmd) {
     if (show) w->style |= WS_VISIBLE;
     else w->style &= ~WS_VISIBLE;
     SendMessage(h, WM_SHOWWINDOW, show, 0);
+    if (!w->parent) {
+        if (show) platform::display().windowShown(platform::id(h), w->rect, w->text, platform::id(w->owner));
+        else platform::display().windowHidden(platform::id(h));
+    }
     if (show) {
         InvalidateRect(h, nullptr, TRUE);
         if (!w->parent && !(w->style & WS_DISABLED)) platform::activate(h);
@@ -283,6 +295,7 @@ BOOL DestroyWindow(HWND h) {
     if (!w || w->destroying) return FALSE;
     w->destroying = true;
     if (w->visible) platform::damageWindow(w);
+    if (w->visible && !w->parent) platform::display().windowHidden(platform::id(h));
     w->visible = false;
     platform::forgetWindow(h);
     SendMessage(h, WM_DESTROY, 0, 0);
@@ -343,6 +356,7 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
             return static_cast<LRESULT>(w->text.size());
         case WM_SETTEXT:
             w->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
+            if (!w->parent && w->visible) platform::display().windowRetitled(platform::id(h), w->text);
             return TRUE;
         default:
             return 0;
@@ -478,6 +492,7 @@ BOOL MoveWindow(HWND h, int x, int y, int width, int height, BOOL repaint) {
     if (w->visible) platform::damageWindow(w);
     w->rect = RECT{x, y, x + width, y + height};
     if (!w->parent && sized) w->backing.reset(width, height, w->backing.bpp);
+    if (!w->parent && w->visible) platform::display().windowPlaced(platform::id(h), w->rect);
     SendMessage(h, WM_MOVE, 0, MAKELPARAM(x, y));
     if (sized) SendMessage(h, WM_SIZE, 0, MAKELPARAM(width, height));
     // A resized backing has lost its pixels, so it is painted anew whatever was asked.
