@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -15,9 +16,11 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/win/kernel.h"
+#include "support/tmpfs.h"
 
 namespace fs = std::filesystem;
 
@@ -498,19 +501,26 @@ TEST_F(Profile, RewritesKeepTheFileMode) {
         }
 }
 
+// Every kind of write into a file holding "[S]\nK=1\n", each changing it.
+struct Change {
+    const char* name;
+    const char* section;
+    const char* key;
+    const char* value;
+};
+const Change kChanges[] = {{"set", "S", "K", "2"},           {"new key", "S", "N", "1"},
+                           {"new section", "T", "K", "1"},   {"delete key", "S", "K", nullptr},
+                           {"delete section", "S", nullptr, nullptr}};
+
 // A rename would go round the mode, and root is not stopped by it: the owner's bit decides.
 TEST_F(Profile, AReadOnlyFileStaysReadOnly) {
     const std::string before = "[S]\nK=1\n";
     const fs::path target = root_ / "target.ini";
-    struct Write {
-        const char* name;
-        const char* key;
-        const char* value;
-    } writes[] = {{"set", "K", "2"}, {"unchanged", "K", "1"}, {"new key", "N", "1"},
-                  {"delete key", "K", nullptr}, {"delete section", nullptr, nullptr}};
+    std::vector<Change> writes(std::begin(kChanges), std::end(kChanges));
+    writes.push_back({"unchanged", "S", "K", "1"});
     for (bool linked : {false, true})
         for (mode_t mode : {0444, 0400, 0466})
-            for (const Write& w : writes) {
+            for (const Change& w : writes) {
                 SCOPED_TRACE(std::string(linked ? "linked " : "") + std::to_string(mode) + " " + w.name);
                 fs::remove(ini());
                 const fs::path file = linked ? target : ini();
@@ -518,7 +528,7 @@ TEST_F(Profile, AReadOnlyFileStaysReadOnly) {
                 writeFile(file, before);
                 ASSERT_EQ(chmod(file.c_str(), mode), 0);
                 if (linked) fs::create_symlink(target, ini());
-                EXPECT_FALSE(WritePrivateProfileString("S", w.key, w.value, kIni));
+                EXPECT_FALSE(WritePrivateProfileString(w.section, w.key, w.value, kIni));
                 EXPECT_EQ(readFile(file), before);
                 EXPECT_EQ(modeOf(file), mode);
                 EXPECT_EQ(fs::is_symlink(ini()), linked);
@@ -568,11 +578,13 @@ TEST_F(Profile, FailedWriteKeepsTheOldFile) {
 
     fs::create_symlink(root_ / "gone" / kIni, ini());  // the link's target folder is missing
     EXPECT_FALSE(WritePrivateProfileString("S", "K", "2", kIni));
+    EXPECT_EQ(GetPrivateProfileInt("S", "K", 7, kIni), 7u);
     fs::remove(ini());
 
     fs::create_directory(ini());  // a folder where the file should be
     EXPECT_FALSE(WritePrivateProfileString("S", "K", "2", kIni));
     EXPECT_TRUE(fs::is_directory(ini()));
+    EXPECT_EQ(GetPrivateProfileInt("S", "K", 7, kIni), 7u);
     fs::remove(ini());
     ASSERT_EQ(mkfifo(ini().c_str(), 0600), 0);  // not a file: neither read (nor waited on) nor replaced
     EXPECT_EQ(GetPrivateProfileInt("S", "K", 7, kIni), 7u);
@@ -595,6 +607,137 @@ TEST_F(Profile, FailedWriteKeepsTheOldFile) {
     EXPECT_FALSE(ok);
     EXPECT_EQ(readFile(ini()), before);
     expectNoTempFiles(config_);
+}
+
+// ---- Faults of the file system and writers at once -------------------------------------------
+
+// A file that still needs room after any of kChanges.
+const char* const kKept = "[S]\nK=1\n[Other]\nx=1\n";
+
+// Every kind of write into kKept fails, and the file and what it reads stay as they were.
+void expectNothingStored(const fs::path& file, LPCSTR name) {
+    for (const Change& c : kChanges) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(WritePrivateProfileString(c.section, c.key, c.value, name));
+        EXPECT_EQ(readFile(file), kKept);
+        EXPECT_EQ(GetPrivateProfileInt("S", "K", 7, name), 1u);
+    }
+}
+
+// A folder that its owner made read-only. Root passes any mode, so root writes as the folder's
+// owner, another user.
+TEST_F(Profile, AReadOnlyFolderKeepsTheOldFile) {
+    const uid_t nobody = 65534;
+    const bool root = geteuid() == 0;
+    const fs::path folder = root_ / "readonly", file = folder / kIni;
+    fs::create_directory(folder);
+    writeFile(file, kKept);
+    if (root) {
+        ASSERT_EQ(chmod(root_.c_str(), 0711), 0);
+        ASSERT_EQ(chown(folder.c_str(), nobody, nobody), 0);
+        ASSERT_EQ(chown(file.c_str(), nobody, nobody), 0);
+    }
+    ASSERT_EQ(chmod(file.c_str(), 0644), 0);
+    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+    EXPECT_EXIT(
+        {
+            if (root && (setegid(nobody) != 0 || seteuid(nobody) != 0)) std::_Exit(2);
+            expectNothingStored(file, file.c_str());
+            std::_Exit(testing::Test::HasFailure() ? 1 : 0);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_EQ(listDir(folder), std::set<std::string>{kIni});
+    chmod(folder.c_str(), 0700);
+}
+
+// A file system with no block or no inode left, and one mounted read-only, under the
+// configuration folder.
+TEST_F(Profile, AFullOrReadOnlyFileSystemKeepsTheOldFile) {
+    struct Case {
+        const char* name;
+        const char* options;
+        bool fill, readOnly;
+    };
+    const Case cases[] = {{"no free block", "size=64k", true, false},
+                          {"no free inode", "nr_inodes=2", false, false},  // the root and the file
+                          {"read-only", "size=64k", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tmpfs tmpfs(config_.string(), c.options);
+        if (!tmpfs.mounted()) GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+        writeFile(ini(), kKept);
+        if (c.fill) ASSERT_TRUE(tmpfs.fill());
+        if (c.readOnly) ASSERT_TRUE(tmpfs.makeReadOnly());
+        const std::set<std::string> files = listDir(config_);
+        expectNothingStored(ini(), kIni);
+        EXPECT_EQ(listDir(config_), files);  // no temporary file left behind
+    }
+}
+
+// Two setup dialogs storing at once, many times over: every key of both is kept, and a reader
+// sees one whole version at every moment, never a part, never a key or a value older than one
+// it saw before. Through a link, one writes by the link and the other to its target directly.
+TEST_F(Profile, TwoWritersAtOnceKeepEveryKey) {
+    constexpr int kKeys = 12, kRounds = 5;
+    const std::string head = "; mine\n[Other]\nx=1\n";
+    const fs::path target = root_ / "dotfiles" / "zephyr.ini";
+    fs::create_directory(target.parent_path());
+    for (bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "through a link" : "plain file");
+        const fs::path file = linked ? target : ini();
+        fs::remove(ini());
+        writeFile(file, head);
+        if (linked) fs::create_symlink(target, ini());
+        auto writer = [&](char who, const std::string& name) {
+            pid_t pid = fork();
+            if (pid != 0) return pid;
+            bool ok = true;
+            for (int round = 0; round < kRounds; ++round)
+                for (int k = 0; k < kKeys; ++k)
+                    ok = WritePrivateProfileString("ScreenSaver.ZEPHYR", (who + std::to_string(k)).c_str(),
+                                                   std::to_string(round).c_str(), name.c_str()) &&
+                         ok;
+            std::_Exit(ok ? 0 : 1);
+        };
+        std::map<std::string, int> seen;  // key: the latest round read
+        int versions = 0;
+        auto look = [&] {
+            const std::string text = readFile(file).value_or("");
+            ASSERT_EQ(text.substr(0, head.size()), head);
+            ASSERT_EQ(text.back(), '\n');
+            std::map<std::string, int> now;
+            std::istringstream lines(text.substr(head.size()));
+            for (std::string line; std::getline(lines, line);) {
+                if (line.empty() || line == "[ScreenSaver.ZEPHYR]") continue;
+                const size_t eq = line.find('=');
+                ASSERT_TRUE(eq != std::string::npos && (line[0] == 'A' || line[0] == 'B')) << line;
+                now[line.substr(0, eq)] = std::stoi(line.substr(eq + 1));
+            }
+            for (const auto& [key, round] : seen) {
+                ASSERT_TRUE(now.count(key)) << key << " lost";
+                ASSERT_GE(now[key], round) << key << " went back";
+            }
+            seen = now;
+            ++versions;
+        };
+        const pid_t writers[] = {writer('A', kIni), writer('B', file.string())};
+        for (pid_t pid : writers) ASSERT_GT(pid, 0);
+        for (int running = 2; running > 0;) {
+            look();
+            for (pid_t pid : writers) {
+                int status = 0;
+                if (waitpid(pid, &status, WNOHANG) == pid) {
+                    --running;
+                    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a write failed";
+                }
+            }
+        }
+        look();
+        EXPECT_EQ(seen.size(), size_t(2 * kKeys));
+        for (const auto& [key, round] : seen) EXPECT_EQ(round, kRounds - 1) << key;
+        EXPECT_GT(versions, 2);
+        expectNoTempFiles(file.parent_path(), {file.filename().string()});
+    }
 }
 
 }  // namespace

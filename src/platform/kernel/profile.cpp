@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -229,9 +230,31 @@ bool readOnly(const std::string& path) {
     return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
 }
 
+// An exclusive lock on a folder for one read, edit and replacement of a file in it, so that two
+// writers at once each keep the other's keys. It is the folder of the file itself, past any
+// links, so that writers through different links to one file meet at one lock. Readers take
+// none: they see the old file or the new one. Where the file system has no such locks (NFS grants
+// them only on files open for writing) the write goes on unlocked, as atomic as ever.
+class FolderLock {
+public:
+    explicit FolderLock(const std::string& dir) : fd_(open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        while (fd_ >= 0 && flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~FolderLock() {
+        if (fd_ >= 0) close(fd_);  // releases the lock
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+};
+
 // Writes a temporary file beside `path` and renames it over `path`, so that a crash or a full
-// disk leaves either the old file or the new one, never a part.
-bool replaceFile(const std::string& path, const std::string& data) {
+// disk leaves either the old file or the new one, never a part. `dirFd` is the open folder.
+bool replaceFile(const std::string& path, const std::string& data, int dirFd) {
     std::string dir = dirName(path);
     std::string base = path.substr(path.rfind('/') == npos ? 0 : path.rfind('/') + 1);
     std::string tmp = dir + "/." + base.substr(0, 200) + ".XXXXXX";
@@ -253,11 +276,7 @@ bool replaceFile(const std::string& path, const std::string& data) {
         unlink(tmp.c_str());
         return false;
     }
-    int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd < 0) return false;
-    ok = fsync(dfd) == 0;
-    close(dfd);
-    return ok;
+    return fsync(dirFd) == 0;
 }
 
 // ---- Edits (each reports whether the file changed) -------------------------------------------
@@ -392,6 +411,9 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     if (!section || !writable(section, key, value)) return FALSE;
     std::string dir, path = resolvePath(file, &dir), target, data;
     if (path.empty() || !followLinks(path, target)) return FALSE;
+    if (!dir.empty() && !makeDirs(dir)) return FALSE;
+    FolderLock lock(dirName(target));
+    if (lock.fd() < 0) return FALSE;
     int rc = readFile(target, data);
     if (rc < 0) return FALSE;  // never replace a file that could not be read whole
     if (rc == 1 && readOnly(target)) return FALSE;
@@ -400,6 +422,5 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
                    : !value ? deleteKey(p, trim(section), trim(key))
                             : setKey(p, trim(section), trim(key), value);
     if (!changed) return TRUE;
-    if (!dir.empty() && !makeDirs(dir)) return FALSE;
-    return replaceFile(target, p.serialize()) ? TRUE : FALSE;
+    return replaceFile(target, p.serialize(), lock.fd()) ? TRUE : FALSE;
 }
