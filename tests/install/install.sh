@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # install.sh tree|package BUILD_DIR VERSION
 #   tree:    `cmake --install` into a temporary prefix; every file in its place, the desktop entry
-#            valid, the man page free of groff warnings and naming every option and variable that
+#            valid and opening the setup dialog, the man page free of groff warnings and naming every option and variable that
 #            `zephyr --help` lists, the xscreensaver file well formed.
 #   package: `cpack -G DEB`; name, version, maintainer and dependencies, the files under /usr, and
 #            the packaged (stripped) program playing the show off-screen to its end.
@@ -25,7 +25,15 @@ if [ "$part" = tree ]; then
   desktop=$prefix/share/applications/zephyr-settings.desktop
   desktop-file-validate "$desktop" || fail "the desktop entry does not validate"
   grep -qx 'Name=Zephyr Screen Saver Settings' "$desktop" || fail "the desktop entry's name"
-  grep -qx 'Exec=zephyr /c' "$desktop" || fail "the desktop entry does not open the setup dialog"
+  # Its command, run as a launcher would, with the installed program first on the PATH: the setup
+  # dialog's exit status after Escape, and nothing stored.
+  command=$(sed -n 's/^Exec=//p' "$desktop")
+  printf 'at 2000 snapshot %s\nat 2100 key Escape\n' "$work/setup.png" >"$work/setup-script"
+  status=0
+  PATH=$prefix/bin:$PATH ZEPHYR_DISPLAY=headless:640x480x32 ZEPHYR_CLOCK=virtual ZEPHYR_SCRIPT=$work/setup-script \
+    ZEPHYR_CONFIG_DIR=$work/config XDG_RUNTIME_DIR=$work TMPDIR=$work $command || status=$?
+  [ $status = 1 ] && [ -s "$work/setup.png" ] || fail "the desktop entry's \"$command\" did not run the setup dialog"
+  [ ! -e "$work/config/control.ini" ] || fail "the setup dialog cancelled by Escape stored settings"
 
   man=$prefix/share/man/man1/zephyr.1
   grep -q "zephyr $version" "$man" || fail "the man page does not carry release $version"
