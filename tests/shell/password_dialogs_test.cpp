@@ -138,3 +138,31 @@ TEST(PasswordDialogs, APasswordThatCannotBeStoredIsNotReportedAsStored) {
         CHECK(stored() == "(none)");
     });
 }
+
+// Found by the dialog fuzzer: Enter pressed with the mouse button held on an edit opened the
+// mismatch box while the edit kept the mouse, so a click on the box went to the disabled dialog
+// under it, took the activation and the keyboard, and Escape could no longer close the box.
+TEST(PasswordDialogs, ABoxOpenedWhileTheMouseIsHeldOnTheDialogKeepsTheInput) {
+    inChild([] {
+        prepareShell("");
+        auto pressOn = [](HWND h) {
+            RECT r;
+            GetWindowRect(h, &r);
+            CHECK(ZephyrInject(("moveto " + std::to_string((r.left + r.right) / 2) + " " +
+                                std::to_string((r.top + r.bottom) / 2)).c_str()));
+            CHECK(ZephyrInject("press left"));
+        };
+        int r = drive(MAKEINTRESOURCE(DLG_CHANGEPASSWORD), DlgChangePassword,
+                      {typeInto(ID_NEWPW, "a"), typeInto(ID_RETYPEPW, "b"),
+                       [=](HWND dlg) { pressOn(GetDlgItem(dlg, ID_RETYPEPW)); }, press("Return"),
+                       [=](HWND box) {
+                           CHECK(!GetDlgItem(box, ID_NEWPW) && GetCapture() == nullptr);
+                           CHECK(ZephyrInject("release left"));
+                           pressOn(box);
+                       },
+                       [](HWND box) { CHECK(!GetDlgItem(box, ID_NEWPW) && GetFocus() && GetParent(GetFocus()) == box); },
+                       press("Escape"), [](HWND dlg) { CHECK(GetDlgItem(dlg, ID_NEWPW) != nullptr); },
+                       [](HWND) { CHECK(ZephyrInject("release left")); }, press("Escape")});
+        CHECK(r == FALSE);
+    });
+}

@@ -18,7 +18,6 @@ struct Control {
     // Buttons.
     int check = 0;
     bool pressed = false;
-    bool tracking = false;  // the left button went down on it
     bool spaceDown = false;
     // Edits: the selection runs from anchor to caret, the end that moves.
     int limit = 30000;
@@ -253,21 +252,22 @@ LRESULT CALLBACK buttonProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
             if (group) return 0;
             SetFocus(h);
             SetCapture(h);
-            state(h).tracking = state(h).pressed = true;
+            state(h).pressed = true;
             InvalidateRect(h, nullptr, TRUE);
             return 0;
         case WM_MOUSEMOVE:
-            if (state(h).tracking && state(h).pressed != inside(h, lParam)) {
+            // Tracking lasts while it holds the mouse: a box opening above takes the mouse away.
+            if (GetCapture() == h && state(h).pressed != inside(h, lParam)) {
                 state(h).pressed = !state(h).pressed;
                 InvalidateRect(h, nullptr, TRUE);
             }
             return 0;
         case WM_LBUTTONUP: {
             Control& c = state(h);
-            if (!c.tracking) return 0;
+            if (GetCapture() != h) return 0;
             ReleaseCapture();
             bool hit = c.pressed && inside(h, lParam);
-            c.tracking = c.pressed = false;
+            c.pressed = false;
             InvalidateRect(h, nullptr, TRUE);
             if (hit) click(h);
             return 0;
@@ -707,10 +707,12 @@ LRESULT CALLBACK scrollBarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_LBUTTONUP: {
             Control& c = state(h);
             if (c.part < 0) return 0;
-            if (GetCapture() == h) ReleaseCapture();
             int part = c.part;
             c.part = -1;
             InvalidateRect(h, nullptr, TRUE);
+            // A press whose mouse a box above took away ends with nothing told.
+            if (GetCapture() != h) return 0;
+            ReleaseCapture();
             if (part == kThumb) scroll(h, SB_THUMBPOSITION, c.trackPos);
             if (IsWindow(h)) scroll(h, SB_ENDSCROLL);
             return 0;

@@ -473,6 +473,13 @@ BOOL EnableWindow(HWND h, BOOL enable) {
                 break;
             }
     }
+    // Nor the mouse: a box that opens while a button is held on its owner takes the input.
+    if (!enable)
+        for (Window* c = window(GetCapture()); c; c = window(c->parent))
+            if (c == w) {
+                ReleaseCapture();
+                break;
+            }
     SendMessage(h, WM_ENABLE, enable, 0);
     InvalidateRect(h, nullptr, TRUE);
     return wasDisabled;
