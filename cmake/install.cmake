@@ -3,11 +3,14 @@ include(GNUInstallDirs)
 
 install(TARGETS zephyr RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 configure_file(dist/zephyr.1.in zephyr.1 @ONLY)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/zephyr.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# Compressed, as Debian's manual pages are; -n keeps the file the same from build to build.
+add_custom_command(OUTPUT zephyr.1.gz COMMAND gzip -9nkf zephyr.1 DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/zephyr.1)
+add_custom_target(manpage ALL DEPENDS zephyr.1.gz)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/zephyr.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES dist/zephyr-settings.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 # Where xscreensaver's settings look for the hacks' descriptions (with the /usr prefix of the package).
 install(FILES dist/zephyr.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
-install(FILES dist/ZEPHREAD.TXT DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES dist/ZEPHREAD.TXT dist/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zephyr)

@@ -11,8 +11,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-files=(bin/zephyr share/man/man1/zephyr.1 share/applications/zephyr-settings.desktop
-       share/xscreensaver/config/zephyr.xml share/doc/zephyr/ZEPHREAD.TXT)
+files=(bin/zephyr share/man/man1/zephyr.1.gz share/applications/zephyr-settings.desktop
+       share/xscreensaver/config/zephyr.xml share/doc/zephyr/ZEPHREAD.TXT share/doc/zephyr/copyright)
 keys=(Speed "Effects Speed" Pause "Random Splats" Opponent "Cirrus Problem" PWProtected Password)
 
 if [ "$part" = tree ]; then
@@ -35,7 +35,8 @@ if [ "$part" = tree ]; then
   [ $status = 1 ] && [ -s "$work/setup.png" ] || fail "the desktop entry's \"$command\" did not run the setup dialog"
   [ ! -e "$work/config/control.ini" ] || fail "the setup dialog cancelled by Escape stored settings"
 
-  man=$prefix/share/man/man1/zephyr.1
+  man=$work/zephyr.1
+  gzip -dc "$prefix/share/man/man1/zephyr.1.gz" >"$man" || fail "the man page is not gzip-compressed"
   grep -q "zephyr $version" "$man" || fail "the man page does not carry release $version"
   warnings=$(groff -t -man -ww -z -Tutf8 "$man" 2>&1) || fail "groff failed on the man page"
   [ -z "$warnings" ] || fail "groff warns about the man page: $warnings"
