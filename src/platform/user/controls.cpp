@@ -238,6 +238,8 @@ LRESULT CALLBACK buttonProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         case BM_CLICK:
             if (!group && IsWindowEnabled(h)) click(h);
             return 0;
+        case WM_NCHITTEST:
+            return group ? HTTRANSPARENT : HTCLIENT;  // a frame round others takes none of their clicks
         case WM_SETFOCUS:
         case WM_KILLFOCUS: {
             Control& c = state(h);

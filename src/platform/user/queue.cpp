@@ -72,7 +72,9 @@ HWND windowAt(POINT pt) {
                 RECT r;
                 Window* cw = window(c);
                 if (!cw->visible || !GetWindowRect(c, &r)) continue;
-                if (pt.x >= r.left && pt.x < r.right && pt.y >= r.top && pt.y < r.bottom) hit = c;
+                if (pt.x >= r.left && pt.x < r.right && pt.y >= r.top && pt.y < r.bottom &&
+                    SendMessage(c, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y)) != HTTRANSPARENT)
+                    hit = c;
             }
             if (!hit) return w->handle;
             w = window(hit);

@@ -342,6 +342,8 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         case WM_NCACTIVATE:
             return TRUE;
+        case WM_NCHITTEST:
+            return HTCLIENT;
         case WM_SETCURSOR:
             if (!w->parent) platform::display().showCursor(w->cls->wc.hCursor != nullptr);
             return FALSE;

@@ -28,6 +28,7 @@
 #define WM_SETFONT 0x0030
 #define WM_GETFONT 0x0031
 #define WM_NCDESTROY 0x0082
+#define WM_NCHITTEST 0x0084
 #define WM_NCACTIVATE 0x0086
 #define WM_GETDLGCODE 0x0087
 #define WM_KEYDOWN 0x0100
@@ -61,6 +62,10 @@
 #define WA_INACTIVE 0
 #define WA_ACTIVE 1
 #define WA_CLICKACTIVE 2
+
+// WM_NCHITTEST results.
+#define HTTRANSPARENT (-1)
+#define HTCLIENT 1
 
 // System commands.
 #define SC_NEXTWINDOW 0xF040
