@@ -60,3 +60,24 @@ TEST(SetupDialog, ScrollBarsMoveByArrowsAndThumbButNotByPage) {
         CHECK(GetPrivateProfileInt(szAppName, szSpeedEffectsName, -1, szIniFile) == 8);
     });
 }
+
+TEST(SetupDialog, ClicksInsideTheFramesReachTheirControls) {
+    inChild([] {
+        prepareShell("[ScreenSaver.ZEPHYR]\nSpeed=0\n");
+        auto clickAt = [](HWND dlg, int id, bool rightEnd) {
+            RECT r;
+            GetWindowRect(GetDlgItem(dlg, id), &r);
+            int x = rightEnd ? r.right - 3 : (r.left + r.right) / 2;
+            CHECK(ZephyrInject(("moveto " + std::to_string(x) + " " + std::to_string((r.top + r.bottom) / 2)).c_str()));
+            CHECK(ZephyrInject("click left"));
+        };
+        int r = drive(MAKEINTRESOURCE(DLG_SCRNSAVECONFIGURE), ScreenSaverConfigureDialog,
+                      {[&](HWND dlg) { clickAt(dlg, ID_SPEED, true); },
+                       [&](HWND dlg) {
+                           CHECK(barPos(dlg, ID_SPEED) == 1);
+                           clickAt(dlg, ID_PAUSE, false);
+                       },
+                       [](HWND dlg) { CHECK(GetFocus() == GetDlgItem(dlg, ID_PAUSE)); }, press("Escape")});
+        CHECK(r == FALSE);
+    });
+}
