@@ -3,7 +3,7 @@
 # a panel put up before it included, hides the pointer, takes the pointer's place as it finds it
 # (away from the centre, reported late) without seeing a movement, runs on by itself, and ends
 # with exit code 0 on a key, leaving the keyboard to others; a second run ends on a real movement,
-# and a protected third one only on its password.
+# and a protected third one only on its password, set by keys and clicks in the setup dialog.
 # Usage: smoke.sh ZEPHYR XSCREEN [openbox]
 set -u
 zephyr=$1
@@ -103,18 +103,53 @@ xdotool mousemove_relative 40 40
 waitEnded "a movement"
 
 # With a password, a key brings up the prompt over the show: a wrong entry lets the show go on,
-# the right one ends it. The password is set through the setup dialog, off-screen.
-cat >"$work/setup" <<'EOF'
-at 100 key alt+p
-at 200 key alt+s
-at 300 type secret
-at 400 key Tab
-at 500 type secret
-at 600 key Return
-at 700 key Return
-EOF
-ZEPHYR_DISPLAY=headless:800x600x32 ZEPHYR_CLOCK=virtual ZEPHYR_SCRIPT=$work/setup "$zephyr" /c 2>>"$work/err"
-grep -q '^PWProtected=1' "$work/config/control.ini" || fail "the setup did not turn the protection on"
+# the right one ends it. The password is set through the setup dialog, by keys and clicks: a
+# window of the desktop's own, sized to the dialog, with its boxes as further windows over it.
+# Places within the dialog are its controls' places in pixels.
+waitWindow() {
+  local id
+  for _ in $(seq 50); do
+    id=$(xdotool search --name "$1" 2>/dev/null | head -n1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  fail "no window \"$1\" came up"
+}
+waitGone() {
+  for _ in $(seq 50); do xdotool search --name "$1" >/dev/null 2>&1 || return 0; sleep 0.1; done
+  fail "the window \"$1\" did not close"
+}
+"$zephyr" /c 2>"$work/err" &
+setup=$!
+pids+=($setup)
+dialog=$(waitWindow '^Diamondix Screen Saver Setup$')
+xwininfo -id "$dialog" | grep -q 'Width: 384' && xwininfo -id "$dialog" | grep -q 'Height: 360' ||
+  fail "the setup window is not the dialog's size: $(xwininfo -id "$dialog" | grep -E 'Width|Height' | tr -s ' \n' ' ')"
+sleep 0.3
+xdotool mousemove --window "$dialog" 312 94 click 1  # Help
+help=$(waitWindow '^Diamondix Screen Saver Help$')
+xprop -id "$help" WM_TRANSIENT_FOR | grep -q "$(printf '0x%x' "$dialog")" || fail "the help box does not stand over the dialog"
+sleep 0.3
+xdotool key Escape
+waitGone '^Diamondix Screen Saver Help$'
+xdotool mousemove --window "$dialog" 177 32 click 1  # one step faster
+sleep 0.3
+xdotool key alt+p
+sleep 0.3
+xdotool key alt+s
+waitWindow '^Change Password$' >/dev/null
+sleep 0.3
+xdotool type --delay 30 secret
+xdotool key Tab
+xdotool type --delay 30 secret
+xdotool key Return
+waitGone '^Change Password$'
+xdotool mousemove --window "$dialog" 312 24 click 1  # OK
+for _ in $(seq 50); do kill -0 $setup 2>/dev/null || break; sleep 0.1; done
+kill -0 $setup 2>/dev/null && fail "OK did not close the setup dialog"
+ini=$work/config/control.ini
+grep -q '^PWProtected=1' "$ini" && grep -q '^Speed=2' "$ini" && grep -q '^Password=\$' "$ini" ||
+  fail "the setup did not store what was set: $(cat "$ini")"
 "$zephyr" /s 2>"$work/err" &
 saver=$!
 pids+=($saver)
