@@ -21,6 +21,15 @@ BOOL fxDelayPending(DWORD dwStart, DWORD dwDelay, DWORD dwNow) {
     return static_cast<DWORD>(dwNow - dwStart) <= dwDelay;
 }
 
+BOOL IsBreakIn(const MSG& msg) {
+    if (msg.message == WM_QUIT) {
+        // Taken out of the queue, it goes back for the loop outside, which then ends.
+        PostQuitMessage(static_cast<int>(msg.wParam));
+        return TRUE;
+    }
+    return msg.message == WM_KEYDOWN || msg.message == WM_LBUTTONDOWN || msg.message == WM_RBUTTONDOWN;
+}
+
 short fxDelay(LPFXEFFECTSTRUC fx) {
     short iRetcode = FX_OK;
     DWORD dwStart = timeGetTime();
@@ -30,7 +39,7 @@ short fxDelay(LPFXEFFECTSTRUC fx) {
     do {
         GetCursorPos(&pCurrMousePos);
         if (!PeekMessage(&keymsg, NULL, 0, 0, PM_REMOVE)) continue;  // movement needs a message
-        if (keymsg.message == WM_KEYDOWN || keymsg.message == WM_LBUTTONDOWN || keymsg.message == WM_RBUTTONDOWN) {
+        if (IsBreakIn(keymsg)) {
             iRetcode = FXERR_BREAKOUT;
             bKeyDown = 1;
             bBreakOut = 1;

@@ -104,8 +104,6 @@ static LRESULT BreakOut(HWND hWnd, WPARAM wParam, LPARAM lParam) {
     return HandOver(hWnd, bKeyDown ? WM_KEYDOWN : WM_MOUSEMOVE, wParam, lParam);
 }
 
-static BOOL IsPress(UINT msg) { return msg == WM_KEYDOWN || msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN; }
-
 // Waits until dwTime, taking input out of the queue: the message to hand over, or 0. A stationary
 // picture gives way to any mouse message; a finished montage or quilt only to real movement.
 static UINT PauseLoop(DWORD dwTime, BOOL bMovementTest) {
@@ -113,7 +111,7 @@ static UINT PauseLoop(DWORD dwTime, BOOL bMovementTest) {
     while (GetTickCount() < dwTime) {
         GetCursorPos(&pCurrMousePos);
         if (!PeekMessage(&keymsg, nullptr, 0, 0, PM_REMOVE)) continue;
-        if (IsPress(keymsg.message)) return WM_KEYDOWN;
+        if (IsBreakIn(keymsg)) return WM_KEYDOWN;
         if (bMovementTest ? MouseMoved() != 0 : keymsg.message == WM_MOUSEMOVE) return WM_MOUSEMOVE;
     }
     return 0;
@@ -187,7 +185,7 @@ static LRESULT CrossingStep(HWND hWnd, WPARAM wParam, LPARAM lParam) {
     // One look at the queue; the cursor is not sampled, so the positions stored last count.
     MSG keymsg;
     if (PeekMessage(&keymsg, nullptr, 0, 0, PM_REMOVE)) {
-        if (IsPress(keymsg.message)) return HandOver(hWnd, WM_KEYDOWN, wParam, lParam);
+        if (IsBreakIn(keymsg)) return HandOver(hWnd, WM_KEYDOWN, wParam, lParam);
         if (MouseMoved()) return HandOver(hWnd, WM_MOUSEMOVE, wParam, lParam);
     }
     if (bMoveDone) {

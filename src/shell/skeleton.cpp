@@ -122,11 +122,13 @@ LRESULT CALLBACK HelpMessageFilterHookFunction(int nCode, WPARAM wParam, LPARAM 
 static POINT ptMouseRef;
 static BOOL bMouseRefSet;
 static BOOL bInPasswordCheck;
+static BOOL bPasswordPassed;
 
 static LRESULT PasswordCheck(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (bInPasswordCheck) return 0;
     bInPasswordCheck = TRUE;
     if (fnGetPassword(hMainWindow)) {
+        bPasswordPassed = TRUE;
         PostMessage(hWnd, WM_CLOSE, 0, 0);
     } else {
         bInPasswordCheck = FALSE;
@@ -188,6 +190,14 @@ LRESULT DefScreenSaverProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return PasswordCheck(hWnd, msg, wParam, lParam);
         case WM_SYSCOMMAND:
             if (wParam == SC_SCREENSAVE || wParam == SC_CLOSE) return 0;
+            break;
+        case WM_CLOSE:
+            // A locked saver closes only after its check passed, not when the desktop closes it.
+            if (!bPasswordPassed && IsPasswordProtected()) return 0;
+            break;
+        case WM_QUERYENDSESSION:
+            // Nor on an interrupt or a hang-up; the user's own SIGTERM ends it without asking.
+            if (IsPasswordProtected()) return FALSE;
             break;
         default:
             break;

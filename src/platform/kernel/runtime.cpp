@@ -16,6 +16,8 @@
 #include "platform/core/internal.h"
 #include "platform/display/display.h"
 #include "platform/kernel/clock.h"
+#include "platform/kernel/signals.h"
+#include "platform/user/ending.h"
 #include "platform/win/kernel.h"
 #include "platform/win/zephyr.h"
 
@@ -181,6 +183,7 @@ BOOL ZephyrFixedSeed(WORD* seed) {
 FARPROC GetProcAddress(HMODULE, LPCSTR) { return nullptr; }  // no extension modules on this host
 
 int RunWinMain(int argc, char** argv, WINMAINPROC winMain) {
+    platform::catchEndSignals();
     std::vector<std::string> rest;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -222,6 +225,8 @@ int RunWinMain(int argc, char** argv, WINMAINPROC winMain) {
     // Before anything can open the display, so that a second copy shows nothing at all.
     HINSTANCE prev = platform::anotherCopyRuns() ? platform::instanceHandle(2) : nullptr;
     int code = winMain(GetModuleInstance(), prev, cmdLine.data(), 1);
+    // Ending on a signal is a clean end, whatever the mode would have answered.
+    if (platform::closeEndedSession()) code = 0;
     if (!platform::env("ZEPHYR_CHECK_LEAKS").empty()) {
         static const char* names[ZK_COUNT] = {"", "windows", "device contexts", "bitmaps", "brushes", "fonts",
                                               "palettes", "resources", "", "timers", "procedure instances"};

@@ -9,6 +9,7 @@
 #include "platform/display/display.h"
 #include "platform/display/keys.h"
 #include "platform/kernel/clock.h"
+#include "platform/user/ending.h"
 #include "platform/user/user.h"
 #include "platform/win/kernel.h"
 
@@ -293,6 +294,11 @@ bool fetchMessage(MSG& msg, HWND filter, UINT minMsg, UINT maxMsg, bool remove, 
     ensureStarted();
     for (;;) {
         pumpInput(0);
+        // Once the session ends, every loop is told to quit, however it takes its messages.
+        if (sessionEnds() && !filter) {
+            msg = MSG{nullptr, WM_QUIT, 0, 0, now(), display().cursor()};
+            return true;
+        }
         if (takePosted(msg, filter, minMsg, maxMsg, remove)) return true;
         if (q.quit && !filter) {
             msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(q.quitCode), 0, now(), display().cursor()};

@@ -326,6 +326,8 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_CLOSE:
             DestroyWindow(h);
             return 0;
+        case WM_QUERYENDSESSION:
+            return TRUE;
         case WM_ERASEBKGND: {
             HBRUSH brush = w->cls->wc.hbrBackground;
             if (!brush) return 0;

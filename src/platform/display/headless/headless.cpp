@@ -1,5 +1,5 @@
 // The headless screen: pixels stay in memory and input comes from a script (script.h).
-#include <time.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <fstream>
@@ -8,6 +8,7 @@
 
 #include "platform/display/backend.h"
 #include "platform/display/headless/script.h"
+#include "platform/kernel/signals.h"
 
 namespace platform {
 
@@ -31,9 +32,9 @@ public:
             int wait = timeoutMs;
             if (nextDue(next)) wait = std::min<int>(wait, std::max<int>(0, static_cast<int32_t>(next - now)));
             if (wait > 0) {
-                timespec ts{wait / 1000, (wait % 1000) * 1000000L};
-                nanosleep(&ts, nullptr);
-                now += wait;
+                // A caught signal ends the wait early, and then nothing more has fallen due.
+                pollfd wake{signalWakeFd(), POLLIN, 0};
+                if (poll(&wake, wake.fd >= 0 ? 1 : 0, wait) == 0) now += wait;
             }
         }
         while (next_ < script_.size() && static_cast<int32_t>(script_[next_].due - now) <= 0)

@@ -1,0 +1,59 @@
+// The handler only writes one byte into a pipe and raises a flag: the queue does the rest when
+// it next looks, outside the handler.
+#include "platform/kernel/signals.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <initializer_list>
+
+namespace platform {
+
+namespace {
+
+int wakePipe[2] = {-1, -1};
+volatile sig_atomic_t pending = 0;
+
+constexpr unsigned char kFromUser = 0x80;
+
+void onEndSignal(int number, siginfo_t* info, void*) {
+    int saved = errno;
+    // A code of zero or below: a process sent it (kill, sigqueue), not the kernel for a
+    // terminal's interrupt or hang-up.
+    bool fromUser = info && info->si_code <= 0 && (info->si_uid == getuid() || info->si_uid == 0);
+    unsigned char record = static_cast<unsigned char>(number) | (fromUser ? kFromUser : 0);
+    // A full pipe drops the record; hundreds wait already, and the first one decides.
+    ssize_t written = write(wakePipe[1], &record, 1);
+    (void)written;
+    pending = 1;
+    errno = saved;
+}
+
+}  // namespace
+
+void catchEndSignals() {
+    if (wakePipe[0] >= 0 || pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    struct sigaction sa {};
+    sa.sa_sigaction = onEndSignal;
+    sa.sa_flags = SA_SIGINFO | SA_RESTART;
+    sigemptyset(&sa.sa_mask);
+    for (int number : {SIGTERM, SIGINT, SIGHUP}) sigaction(number, &sa, nullptr);
+}
+
+int signalWakeFd() { return wakePipe[0]; }
+
+bool takeEndSignal(EndSignal& s) {
+    if (!pending) return false;
+    // Lowered before the read: a signal that comes after it raises it again.
+    pending = 0;
+    unsigned char record;
+    if (read(wakePipe[0], &record, 1) != 1) return false;
+    pending = 1;  // more may wait
+    s.number = record & ~kFromUser;
+    s.fromUser = (record & kFromUser) != 0;
+    return true;
+}
+
+}  // namespace platform
