@@ -15,6 +15,7 @@
 #include "platform/core/handles.h"
 #include "platform/core/internal.h"
 #include "platform/display/display.h"
+#include "platform/display/headless/record.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/signals.h"
 #include "platform/user/ending.h"
@@ -35,6 +36,7 @@ struct Options {
     std::string script;
     std::string seed;
     std::string trace;
+    std::string record, seconds, size;
 };
 Options options;
 bool started = false;
@@ -121,6 +123,9 @@ const char kUsage[] =
     "  --config-dir=DIR                          folder of control.ini (ZEPHYR_CONFIG_DIR)\n"
     "  --seed=N                                  seed the show's chance with N, 0 to 65535 (ZEPHYR_SEED)\n"
     "  --trace=FILE                              write the show's choices as JSON lines (ZEPHYR_TRACE)\n"
+    "  --record=FILE.gif --seconds=N [--size=WIDTHxHEIGHT]\n"
+    "                                            play the saver off-screen on the virtual clock for N\n"
+    "                                            seconds into an animated GIF (default size 640x480)\n"
     "  --help, --version\n";
 
 }  // namespace
@@ -136,6 +141,9 @@ void ensureStarted() {
     std::string rest = env("ZEPHYR_REST");
     if (!rest.empty() && rest != "on" && rest != "off") fail("ZEPHYR_REST must be on or off, not \"" + rest + "\"");
     resting = rest != "off";
+    if (!options.record.empty() || !options.seconds.empty() || !options.size.empty())
+        if (std::string error; !planRecording(options.record, options.seconds, options.size, displayKind, clockKind, error))
+            fail(error);
     if (clockKind.empty()) clockKind = "real";
     if (clockKind != "real" && clockKind != "virtual") fail("ZEPHYR_CLOCK must be real or virtual, not \"" + clockKind + "\"");
     if (displayKind.empty()) {
@@ -156,6 +164,7 @@ void ensureStarted() {
     clock().start(clockKind == "virtual");
     std::string error;
     if (!trace.empty() && !openTrace(trace, error)) fail(error);
+    if (recording() && !startRecording(error)) fail(error);
 }
 
 bool pollsRest() {
@@ -211,7 +220,8 @@ int RunWinMain(int argc, char** argv, WINMAINPROC winMain) {
         }
         if (value("--display", platform::options.display) || value("--clock", platform::options.clock) ||
             value("--script", platform::options.script) || value("--seed", platform::options.seed) ||
-            value("--trace", platform::options.trace))
+            value("--trace", platform::options.trace) || value("--record", platform::options.record) ||
+            value("--seconds", platform::options.seconds) || value("--size", platform::options.size))
             continue;
         if (value("--config-dir", configDir)) {
             setenv("ZEPHYR_CONFIG_DIR", configDir.c_str(), 1);
@@ -221,9 +231,14 @@ int RunWinMain(int argc, char** argv, WINMAINPROC winMain) {
     }
     std::string cmdLine;
     for (const std::string& r : rest) cmdLine += (cmdLine.empty() ? "" : " ") + r;
+    if (!platform::options.record.empty()) {
+        if (!cmdLine.empty()) platform::fail("--record plays the saver itself; leave out \"" + cmdLine + "\"");
+        cmdLine = "/s";
+    }
     platform::ensureStarted();  // bad options fail here, before the program runs
-    // Before anything can open the display, so that a second copy shows nothing at all.
-    HINSTANCE prev = platform::anotherCopyRuns() ? platform::instanceHandle(2) : nullptr;
+    // Before anything can open the display, so that a second copy shows nothing at all. A
+    // recording is no copy: it neither yields to a running saver nor keeps one from starting.
+    HINSTANCE prev = !platform::recording() && platform::anotherCopyRuns() ? platform::instanceHandle(2) : nullptr;
     int code = winMain(GetModuleInstance(), prev, cmdLine.data(), 1);
     // Ending on a signal is a clean end, whatever the mode would have answered.
     if (platform::closeEndedSession()) code = 0;
@@ -233,6 +248,10 @@ int RunWinMain(int argc, char** argv, WINMAINPROC winMain) {
         for (int k = 1; k < ZK_COUNT; ++k)
             if (k != ZK_INSTANCE && platform::liveCount(k) > 0)
                 std::fprintf(stderr, "zephyr: %d %s left at exit\n", platform::liveCount(k), names[k]);
+    }
+    if (std::string error; platform::recording() && !platform::finishRecording(error)) {
+        std::fprintf(stderr, "zephyr: %s\n", error.c_str());
+        code = 1;
     }
     platform::closeDisplay();
     return code;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/display/backend.h"
+#include "platform/display/headless/record.h"
 #include "platform/display/headless/script.h"
 #include "platform/kernel/signals.h"
 
@@ -39,11 +40,18 @@ public:
         }
         while (next_ < script_.size() && static_cast<int32_t>(script_[next_].due - now) <= 0)
             out.push_back(script_[next_++].event);
+        recordFrames(now, out);
     }
 
     bool nextDue(uint32_t& t) const override {
-        if (next_ >= script_.size()) return false;
+        uint32_t end = 0;
+        bool ending = recordingEndDue(end);
+        if (next_ >= script_.size()) {
+            t = end;
+            return ending;
+        }
         t = script_[next_].due;
+        if (ending && static_cast<int32_t>(end - t) < 0) t = end;
         return true;
     }
 
