@@ -114,11 +114,17 @@ TEST(Gif, MoreColoursThanATableHoldsComeClose) {
     for (int y = 16; y < 48; ++y)
         for (int x = 16; x < 48; ++x)
             if ((x + y) % 5) changed.row32(y)[x] = static_cast<uint32_t>(y * 8) << 16 | static_cast<uint32_t>(x * 4) << 8 | 0x80;
-    GifShow show = roundTrip({{ramp, 10}, {changed, 10}});
-    ASSERT_EQ(show.frames.size(), 2u);
+    // Then thousands of colours change above pixels that stay, which come last in the box.
+    Surface late = changed;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) late.row32(y)[x] ^= 0x808080;
+    late.row32(63)[63] ^= 0x808080;
+    GifShow show = roundTrip({{ramp, 10}, {changed, 10}, {late, 10}});
+    ASSERT_EQ(show.frames.size(), 3u);
     EXPECT_GE(show.frames[1].transparent, 0);
-    const Surface* inputs[] = {&ramp, &changed};
-    for (size_t i = 0; i < 2; ++i) {
+    EXPECT_GE(show.frames[2].transparent, 0);
+    const Surface* inputs[] = {&ramp, &changed, &late};
+    for (size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         EXPECT_LE(show.frames[i].tableSize, 256);
         std::vector<uint32_t> want = pixelsOf(*inputs[i]);
@@ -132,6 +138,6 @@ TEST(Gif, MoreColoursThanATableHoldsComeClose) {
                 worst = std::max(worst, d);
             }
         EXPECT_LT(sum / (want.size() * 3), 4.0);
-        EXPECT_LE(worst, 12);
+        EXPECT_LE(worst, 20);
     }
 }

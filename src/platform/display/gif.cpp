@@ -20,9 +20,10 @@ using ColourIndex = std::unordered_map<uint32_t, uint8_t>;
 int channel(uint32_t c, int k) { return static_cast<int>((c >> (16 - 8 * k)) & 0xFF); }
 
 // At most n colours standing for the counted colours: the box of colours with the widest spread
-// of one channel is cut at its median, over and over; each box gives its weighted mean. index
-// gets every counted colour's entry.
-std::vector<uint32_t> medianCut(std::vector<std::pair<uint32_t, uint32_t>> counted, size_t n, ColourIndex& index) {
+// of one channel is cut in the middle of that spread, over and over, which bounds the error of
+// every colour (a cut at the median would leave rare colours in wide boxes); each box gives its
+// weighted mean. index gets every counted colour's entry.
+std::vector<uint32_t> cutBoxes(std::vector<std::pair<uint32_t, uint32_t>> counted, size_t n, ColourIndex& index) {
     struct Box {
         size_t begin, end;
         int channel = 0, spread = 0;
@@ -52,11 +53,10 @@ std::vector<uint32_t> medianCut(std::vector<std::pair<uint32_t, uint32_t>> count
             int a = channel(p.first, b.channel), c = channel(q.first, b.channel);
             return a != c ? a < c : p.first < q.first;
         });
-        uint64_t total = 0, below = 0;
-        for (size_t i = b.begin; i < b.end; ++i) total += counted[i].second;
+        int middle = (channel(counted[b.begin].first, b.channel) + channel(counted[b.end - 1].first, b.channel)) / 2;
         size_t cut = b.begin;
-        while (cut + 2 < b.end && (below + counted[cut].second) * 2 < total) below += counted[cut++].second;
-        Box low{b.begin, cut + 1}, high{cut + 1, b.end};
+        while (channel(counted[cut].first, b.channel) <= middle) ++cut;
+        Box low{b.begin, cut}, high{cut, b.end};
         measure(low);
         measure(high);
         *widest = low;
@@ -173,13 +173,15 @@ GifWriter::Frame GifWriter::changes(const Surface& rgb) const {
         f.colours.resize(index.size());
         for (auto& [c, i] : index) f.colours[i] = c;
     } else {
+        // The count above may have stopped short of the pixels that stayed.
         std::unordered_map<uint32_t, uint32_t> counts;
         for (int y = top; y < bottom; ++y)
             for (int x = left; x < right; ++x)
                 if (changed(x, y)) ++counts[rgb.row32(y)[x]];
+                else unchanged = true;
         index.clear();
         opaque = !unchanged;
-        f.colours = medianCut({counts.begin(), counts.end()}, opaque ? 256 : 255, index);
+        f.colours = cutBoxes({counts.begin(), counts.end()}, opaque ? 256 : 255, index);
     }
     if (!opaque) f.transparent = static_cast<int>(f.colours.size());
 

@@ -13,9 +13,9 @@ namespace platform {
 
 // Writes a looping animated GIF frame by frame. A frame keeps only the rectangle that changed
 // since the frame before, its unchanged pixels transparent, in a colour table of just the colours
-// it needs. A frame of more than 256 colours is reduced by median cut, without dithering: dither
-// would make a still picture crawl from frame to frame and spoil the cropping. A frame equal to
-// the one before lengthens that one instead.
+// it needs. A frame of more than 256 colours is reduced by cutting boxes of colours, without
+// dithering: dither would make a still picture crawl from frame to frame and spoil the cropping.
+// A frame equal to the one before lengthens that one instead.
 class GifWriter {
 public:
     GifWriter() = default;
