@@ -22,8 +22,9 @@ struct Palette256 {
     }
 };
 
-// Decoding a header that claims the largest sizes is sound but slow; keep runs quick.
-constexpr int64_t kMaxPixels = int64_t{1} << 22;
+// Decoding a header that claims the largest sizes is sound but slow; keep runs quick. Widths up
+// to this still run, one row high; mutated seeds otherwise spend their time on large pictures.
+constexpr int64_t kMaxPixels = int64_t{1} << 16;
 
 void decode(const platform::DibSource& dib, int bpp) {
     const BITMAPINFOHEADER& h = dib.header;
