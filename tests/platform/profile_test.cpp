@@ -329,6 +329,7 @@ const WriteCase kWrites[] = {
     {"duplicate key: first", "[S]\nA=1\nA=2\n", "S", "a", "3", "[S]\nA=3\nA=2\n"},
     {"empty value", "[S]\nK=\n", "S", "K", "5", "[S]\nK=5\n"},
     {"write empty value", "[S]\nK=5\n", "S", "K", "", "[S]\nK=\n"},
+    {"blanks before an empty value", "[S]\nK =\t\n", "S", "K", "5", "[S]\nK =\t5\n"},
     {"delete key, every copy", "[S]\nA=1\nB=2\na=3\n[T]\nA=4\n", "S", "A", nullptr, "[S]\nB=2\n[T]\nA=4\n"},
     {"delete section, every copy", "[S]\nA=1\n; c\n[T]\nB=2\n[s]\nC=3\n", "S", nullptr, nullptr, "[T]\nB=2\n"},
     {"quotes kept", nullptr, "S", "P", "\"AB\"", "[S]\nP=\"\"AB\"\"\n"},
@@ -354,10 +355,11 @@ TEST_F(Profile, WritesThatChangeNothingLeaveTheFile) {
     EXPECT_TRUE(WritePrivateProfileString("S", "K", nullptr, kIni));
     EXPECT_TRUE(WritePrivateProfileString("S", nullptr, nullptr, kIni));
     EXPECT_FALSE(fs::exists(ini()));
-    writeFile(ini(), "[S]\nK=1");
+    writeFile(ini(), "[S]\nK=1\nE= \t");
     EXPECT_TRUE(WritePrivateProfileString("S", "K", "1", kIni));
+    EXPECT_TRUE(WritePrivateProfileString("S", "E", "", kIni));
     EXPECT_TRUE(WritePrivateProfileString("T", "K", nullptr, kIni));
-    EXPECT_EQ(readFile(ini()), "[S]\nK=1");
+    EXPECT_EQ(readFile(ini()), "[S]\nK=1\nE= \t");
 }
 
 TEST_F(Profile, RefusesTextThatWouldNotReadBack) {

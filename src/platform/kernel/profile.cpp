@@ -64,9 +64,11 @@ Line classify(std::string text) {
     } else if (size_t eq = l.text.find('='); eq != npos) {
         l.kind = Kind::Key;
         l.name = trim(std::string_view(l.text).substr(0, eq));
-        std::string_view v = trim(std::string_view(l.text).substr(eq + 1));
-        l.valueBegin = v.empty() ? eq + 1 : size_t(v.data() - l.text.data());
-        l.valueEnd = l.valueBegin + v.size();
+        // The blanks after '=' belong to the spacing, also before an empty value, so that a
+        // rewrite keeps them and writing the same value twice changes nothing.
+        std::string_view rest = std::string_view(l.text).substr(eq + 1);
+        l.valueBegin = eq + 1 + std::min(rest.find_first_not_of(" \t"), rest.size());
+        l.valueEnd = l.valueBegin + trim(rest).size();
     } else {
         l.kind = Kind::Other;
     }
