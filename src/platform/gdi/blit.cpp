@@ -6,25 +6,29 @@ namespace {
 
 ZEPHYR_BLT_OBSERVER g_observer = nullptr;
 
+const PixelConversion kSameFormat{};
+
 // Operations without a source over the destination rectangle.
 BOOL fillOnly(const Target& dt, const BlitRequest& req, Rop rop) {
     BlitArea a;
     if (!clipBlit(dt.clip, nullptr, req, a)) return TRUE;
-    blitSurface(*dt.surface, nullptr, a, rop, PixelConversion{});
+    blitSurface(*dt.surface, nullptr, a, rop, kSameFormat);
     damage(dt, RECT{a.dx, a.dy, a.dx + a.w, a.dy + a.h});
     return TRUE;
 }
 
-// The destination and (for operations that read one) the source of a transfer.
+// The destination and (for operations that read one) the source of a transfer; filled by
+// prepare as far as the operation needs.
 struct Transfer {
-    DcObject* dst = nullptr;
-    DcObject* src = nullptr;
+    DcObject* dst;
+    DcObject* src;
     Target dt;
     Target st;
-    Rop rop = Rop::Copy;
+    Rop rop;
 };
 
-bool prepare(HDC hdcDest, HDC hdcSrc, DWORD code, Transfer& x) {
+// Both steps are inlined: a grain copy is small enough to feel every call.
+__attribute__((always_inline)) inline bool prepare(HDC hdcDest, HDC hdcSrc, DWORD code, Transfer& x) {
     if (!ropOf(code, x.rop)) return false;
     x.dst = dcOf(hdcDest);
     if (!x.dst || !resolveTarget(*x.dst, x.dt)) return false;
@@ -33,15 +37,23 @@ bool prepare(HDC hdcDest, HDC hdcSrc, DWORD code, Transfer& x) {
     return x.src && resolveTarget(*x.src, x.st);
 }
 
-BOOL transfer(Transfer& x, int64_t dx, int64_t dy, int w, int h, int64_t sx, int64_t sy) {
-    BlitRequest req{dx + x.dt.originX, dy + x.dt.originY, w, h, sx + x.st.originX, sy + x.st.originY};
-    if (!ropReadsSource(x.rop)) return fillOnly(x.dt, req, x.rop);
+__attribute__((always_inline)) inline BOOL transfer(Transfer& x, int64_t dx, int64_t dy, int w, int h, int64_t sx, int64_t sy) {
+    if (!ropReadsSource(x.rop))
+        return fillOnly(x.dt, BlitRequest{dx + x.dt.originX, dy + x.dt.originY, w, h, 0, 0}, x.rop);
+    const BlitRequest req{dx + x.dt.originX, dy + x.dt.originY, w, h, sx + x.st.originX, sy + x.st.originY};
     // Source pixels outside the source leave their destination pixels as they were.
     BlitArea a;
     if (!clipBlit(x.dt.clip, &x.st.clip, req, a)) return TRUE;
-    uint32_t lut[256];
-    PixelConversion conv = conversionFor(*x.src, x.st.surface->bpp, *x.dst, x.dt.surface->bpp, lut);
-    blitSurface(*x.dt.surface, x.st.surface, a, x.rop, conv);
+    if (x.st.surface->bpp == x.dt.surface->bpp) {
+        if (x.rop == Rop::Copy)
+            copySurface(*x.dt.surface, *x.st.surface, a);
+        else
+            blitSurface(*x.dt.surface, x.st.surface, a, x.rop, kSameFormat);
+    } else {
+        uint32_t lut[256];
+        blitSurface(*x.dt.surface, x.st.surface, a, x.rop,
+                    conversionFor(*x.src, x.st.surface->bpp, *x.dst, x.dt.surface->bpp, lut));
+    }
     damage(x.dt, RECT{a.dx, a.dy, a.dx + a.w, a.dy + a.h});
     return TRUE;
 }

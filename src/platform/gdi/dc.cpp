@@ -8,27 +8,6 @@
 
 namespace platform {
 
-HandleTable<DcObject>& dcTable() {
-    static HandleTable<DcObject> t(ZK_DC);
-    return t;
-}
-HandleTable<BitmapObject>& bitmapTable() {
-    static HandleTable<BitmapObject> t(ZK_BITMAP);
-    return t;
-}
-HandleTable<BrushObject>& brushTable() {
-    static HandleTable<BrushObject> t(ZK_BRUSH);
-    return t;
-}
-HandleTable<FontObject>& fontTable() {
-    static HandleTable<FontObject> t(ZK_FONT);
-    return t;
-}
-HandleTable<PaletteObject>& paletteTable() {
-    static HandleTable<PaletteObject> t(ZK_PALETTE);
-    return t;
-}
-
 namespace {
 
 struct Stock {
@@ -140,17 +119,7 @@ HBRUSH stockBrush(int index) { return stock().brushes[index]; }
 HFONT stockFont() { return stock().font; }
 HPALETTE stockPalette() { return stock().palette; }
 
-bool resolveTarget(const DcObject& dc, Target& t) {
-    if (!dc.window) {
-        BitmapObject* bm = bitmapOf(dc.state.bitmap);
-        if (!bm) return false;
-        t.surface = &bm->surface;
-        t.originX = t.originY = 0;
-        t.clip = surfaceBounds(bm->surface);
-        t.window = false;
-        t.hwnd = nullptr;
-        return true;
-    }
+bool resolveWindowTarget(const DcObject& dc, Target& t) {
     WindowTarget w;
     if (!windowTarget(dc.hwnd, w) || !w.surface) return false;
     t.surface = w.surface;
@@ -160,10 +129,6 @@ bool resolveTarget(const DcObject& dc, Target& t) {
     t.window = true;
     t.hwnd = dc.hwnd;
     return true;
-}
-
-void damage(const Target& t, const RECT& r) {
-    if (t.window && r.left < r.right && r.top < r.bottom) windowDamaged(t.hwnd, r);
 }
 
 uint32_t pixelOfXrgb(uint32_t xrgb, int bpp) {

@@ -56,11 +56,18 @@ struct DcObject {
     std::vector<DcState> saved;
 };
 
-HandleTable<DcObject>& dcTable();
-HandleTable<BitmapObject>& bitmapTable();
-HandleTable<BrushObject>& brushTable();
-HandleTable<FontObject>& fontTable();
-HandleTable<PaletteObject>& paletteTable();
+// The table of each kind of object. Inline, like the look-ups below: every drawing call resolves
+// its handles through them.
+template <typename T, int Kind>
+HandleTable<T>& objectTable() {
+    static HandleTable<T> t(Kind);
+    return t;
+}
+inline HandleTable<DcObject>& dcTable() { return objectTable<DcObject, ZK_DC>(); }
+inline HandleTable<BitmapObject>& bitmapTable() { return objectTable<BitmapObject, ZK_BITMAP>(); }
+inline HandleTable<BrushObject>& brushTable() { return objectTable<BrushObject, ZK_BRUSH>(); }
+inline HandleTable<FontObject>& fontTable() { return objectTable<FontObject, ZK_FONT>(); }
+inline HandleTable<PaletteObject>& paletteTable() { return objectTable<PaletteObject, ZK_PALETTE>(); }
 
 inline DcObject* dcOf(HDC h) { return dcTable().get(h); }
 inline BitmapObject* bitmapOf(HBITMAP h) { return bitmapTable().get(h); }
@@ -78,16 +85,32 @@ HFONT stockFont();
 HPALETTE stockPalette();
 
 // Where a DC draws: a surface, the DC's origin on it and the clip, all in surface coordinates.
+// Filled whole by resolveTarget and left unset before it: a block transfer makes two of them on
+// every call, and small copies feel each needless store.
 struct Target {
-    Surface* surface = nullptr;
-    int originX = 0;
-    int originY = 0;
-    RECT clip{0, 0, 0, 0};  // inside the surface
-    bool window = false;    // window DCs tell the window about damage
-    HWND hwnd = nullptr;
+    Surface* surface;
+    int originX;
+    int originY;
+    RECT clip;  // inside the surface
+    bool window;  // window DCs tell the window about damage
+    HWND hwnd;
 };
-bool resolveTarget(const DcObject& dc, Target& t);
-void damage(const Target& t, const RECT& surfaceRect);
+bool resolveWindowTarget(const DcObject& dc, Target& t);
+// False when the DC has nothing to draw on (a window gone, a bitmap deleted).
+inline bool resolveTarget(const DcObject& dc, Target& t) {
+    if (dc.window) return resolveWindowTarget(dc, t);
+    BitmapObject* bm = bitmapOf(dc.state.bitmap);
+    if (!bm) return false;
+    t.surface = &bm->surface;
+    t.originX = t.originY = 0;
+    t.clip = surfaceBounds(bm->surface);
+    t.window = false;
+    t.hwnd = nullptr;
+    return true;
+}
+inline void damage(const Target& t, const RECT& r) {
+    if (t.window && r.left < r.right && r.top < r.bottom) windowDamaged(t.hwnd, r);
+}
 
 // A colour 0x00RRGGBB as a pixel of the format (nearest palette colour for indexed formats).
 uint32_t pixelOfXrgb(uint32_t xrgb, int bpp);

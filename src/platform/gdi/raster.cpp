@@ -6,19 +6,6 @@
 
 namespace platform {
 
-bool ropOf(uint32_t code, Rop& rop) {
-    switch (code) {
-        case 0x00CC0020: rop = Rop::Copy; return true;
-        case 0x00330008: rop = Rop::NotCopy; return true;
-        case 0x008800C6: rop = Rop::And; return true;
-        case 0x00EE0086: rop = Rop::Paint; return true;
-        case 0x00660046: rop = Rop::Invert; return true;
-        case 0x00000042: rop = Rop::Black; return true;
-        case 0x00FF0062: rop = Rop::White; return true;
-        default: return false;
-    }
-}
-
 namespace {
 
 // Scratch rows, kept between calls so that transfers do not allocate.
@@ -84,16 +71,95 @@ void combineSse(Rop rop, uint8_t* d, const uint8_t* s, size_t n, uint64_t mask) 
     combineAny<Block16>(rop, d, s, n, mask);
 }
 
+// Copies n >= sizeof(V) bytes between rows that do not overlap, in blocks of V, the last block
+// overlapping the one before.
+template <typename V>
+__attribute__((always_inline)) inline void copyBlocks(uint8_t* __restrict d, const uint8_t* __restrict s, size_t n) {
+    constexpr size_t K = sizeof(V);
+    V a, b;
+    size_t i = 0;
+    for (; i + 2 * K <= n; i += 2 * K) {
+        std::memcpy(&a, s + i, K);
+        std::memcpy(&b, s + i + K, K);
+        std::memcpy(d + i, &a, K);
+        std::memcpy(d + i + K, &b, K);
+    }
+    if (i + K < n) {
+        std::memcpy(&a, s + i, K);
+        std::memcpy(&b, s + n - K, K);
+        std::memcpy(d + i, &a, K);
+        std::memcpy(d + n - K, &b, K);
+    } else if (i < n) {
+        std::memcpy(&a, s + n - K, K);
+        std::memcpy(d + n - K, &a, K);
+    }
+}
+
+// Rows of up to kInlineRow bytes are copied in line, with no call: that is what keeps the
+// effects' small grain copies cheap. Longer rows go to memcpy, which knows the caches.
+constexpr size_t kInlineRow = 512;
+
+template <typename V>
+__attribute__((always_inline)) inline void copyRow(uint8_t* __restrict d, const uint8_t* __restrict s, size_t n) {
+    if (n > kInlineRow) {
+        std::memcpy(d, s, n);
+    } else if (n >= sizeof(V)) {
+        copyBlocks<V>(d, s, n);
+    } else if (n >= sizeof(Block16)) {
+        copyBlocks<Block16>(d, s, n);
+    } else if (n >= 8) {
+        copyBlocks<uint64_t>(d, s, n);
+    } else if (n >= 4) {
+        copyBlocks<uint32_t>(d, s, n);
+    } else {
+        for (size_t i = 0; i < n; ++i) d[i] = s[i];
+    }
+}
+
+template <typename V>
+__attribute__((always_inline)) inline void copyRows(Surface& dst, const Surface& src, const BlitArea& a) {
+    const size_t B = static_cast<size_t>(dst.bytesPerPixel());
+    const size_t n = static_cast<size_t>(a.w) * B;
+    ptrdiff_t dStride = dst.stride, sStride = src.stride;
+    uint8_t* d = dst.row(a.dy) + static_cast<size_t>(a.dx) * B;
+    const uint8_t* s = src.row(a.sy) + static_cast<size_t>(a.sx) * B;
+    const bool same = &src == &dst;
+    // Within one surface only a row and itself can overlap.
+    if (same && a.dy == a.sy) {
+        for (int y = a.h; y > 0; --y, d += dStride, s += sStride) std::memmove(d, s, n);
+        return;
+    }
+    // Rows of the same surface go bottom-up when the target lies below the source, so that no
+    // source row is overwritten before it is read.
+    if (same && a.dy > a.sy) {
+        d += (a.h - 1) * dStride;
+        s += (a.h - 1) * sStride;
+        dStride = -dStride;
+        sStride = -sStride;
+    }
+    for (int y = a.h; y > 0; --y, d += dStride, s += sStride) copyRow<V>(d, s, n);
+}
+
+void copyRowsSse(Surface& dst, const Surface& src, const BlitArea& a) { copyRows<Block16>(dst, src, a); }
+
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 typedef uint64_t Block32 __attribute__((vector_size(32)));
+
+bool hasAvx2() {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+}
 
 __attribute__((target("avx2"))) void combineAvx2(Rop rop, uint8_t* d, const uint8_t* s, size_t n, uint64_t mask) {
     combineAny<Block32>(rop, d, s, n, mask);
 }
 
+__attribute__((target("avx2"))) void copyRowsAvx2(Surface& dst, const Surface& src, const BlitArea& a) {
+    copyRows<Block32>(dst, src, a);
+}
+
 void combine(Rop rop, uint8_t* d, const uint8_t* s, size_t n, uint64_t mask) {
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2)
+    if (hasAvx2())
         combineAvx2(rop, d, s, n, mask);
     else
         combineSse(rop, d, s, n, mask);
@@ -122,6 +188,13 @@ void fillRow(uint8_t* d, int bpp, int n, uint32_t pixel) {
 }
 
 }  // namespace
+
+void copySurface(Surface& dst, const Surface& src, const BlitArea& a) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    if (hasAvx2()) return copyRowsAvx2(dst, src, a);
+#endif
+    copyRowsSse(dst, src, a);
+}
 
 void convertRow(const PixelConversion& conv, int srcBpp, int dstBpp, const uint8_t* src, uint8_t* dst, int n) {
     using K = PixelConversion::Kind;
@@ -177,29 +250,6 @@ void ropRow(Rop rop, int bpp, uint8_t* dst, const uint8_t* src, int n) {
     }
 }
 
-bool clipBlit(const RECT& dstClip, const RECT* srcClip, const BlitRequest& in, BlitArea& out) {
-    if (in.w <= 0 || in.h <= 0) return false;
-    int64_t l = std::max<int64_t>(in.dx, dstClip.left);
-    int64_t t = std::max<int64_t>(in.dy, dstClip.top);
-    int64_t r = std::min<int64_t>(in.dx + in.w, dstClip.right);
-    int64_t b = std::min<int64_t>(in.dy + in.h, dstClip.bottom);
-    if (srcClip) {
-        const int64_t ox = in.dx - in.sx, oy = in.dy - in.sy;
-        l = std::max<int64_t>(l, srcClip->left + ox);
-        t = std::max<int64_t>(t, srcClip->top + oy);
-        r = std::min<int64_t>(r, srcClip->right + ox);
-        b = std::min<int64_t>(b, srcClip->bottom + oy);
-    }
-    if (l >= r || t >= b) return false;
-    out.dx = static_cast<int>(l);
-    out.dy = static_cast<int>(t);
-    out.w = static_cast<int>(r - l);
-    out.h = static_cast<int>(b - t);
-    out.sx = static_cast<int>(in.sx + (l - in.dx));
-    out.sy = static_cast<int>(in.sy + (t - in.dy));
-    return true;
-}
-
 void blitSurface(Surface& dst, const Surface* src, const BlitArea& a, Rop rop, const PixelConversion& conv) {
     const int dB = dst.bytesPerPixel();
     if (!ropReadsSource(rop) || !src) {
@@ -207,11 +257,11 @@ void blitSurface(Surface& dst, const Surface* src, const BlitArea& a, Rop rop, c
         for (int y = 0; y < a.h; ++y) ropRow(rop, dst.bpp, dst.row(a.dy + y) + static_cast<size_t>(a.dx) * dB, nullptr, a.w);
         return;
     }
+    const bool convert = conv.kind != PixelConversion::Kind::None;
+    if (rop == Rop::Copy && !convert) return copySurface(dst, *src, a);
     const int sB = src->bytesPerPixel();
     const bool same = src == &dst;
-    const bool convert = conv.kind != PixelConversion::Kind::None;
-    // Rows of the same surface go bottom-up when the target lies below the source, so that no
-    // source row is overwritten before it is read.
+    // As in copyRows: bottom-up when the target lies below the source.
     const bool upward = same && a.dy > a.sy;
     uint8_t* tmp = (convert || (same && rop != Rop::Copy)) ? scratch(0, static_cast<size_t>(a.w) * 4) : nullptr;
     for (int i = 0; i < a.h; ++i) {

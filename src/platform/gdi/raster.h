@@ -2,6 +2,7 @@
 // nearest-neighbour stretching and solid fills. No handles here; the callers resolve those.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/gdi/colormap.h"
@@ -13,7 +14,18 @@ namespace platform {
 enum class Rop : uint8_t { Copy, NotCopy, And, Paint, Invert, Black, White };
 
 // The raster operations we draw; false for any other code.
-bool ropOf(uint32_t code, Rop& rop);
+inline bool ropOf(uint32_t code, Rop& rop) {
+    switch (code) {
+        case 0x00CC0020: rop = Rop::Copy; return true;
+        case 0x00330008: rop = Rop::NotCopy; return true;
+        case 0x008800C6: rop = Rop::And; return true;
+        case 0x00EE0086: rop = Rop::Paint; return true;
+        case 0x00660046: rop = Rop::Invert; return true;
+        case 0x00000042: rop = Rop::Black; return true;
+        case 0x00FF0062: rop = Rop::White; return true;
+        default: return false;
+    }
+}
 inline bool ropReadsSource(Rop r) { return r != Rop::Black && r != Rop::White; }
 
 // Every bit a pixel of the format holds: what WHITENESS writes and NOT keeps.
@@ -60,7 +72,32 @@ struct BlitRequest {
 
 // The destination pixels of the request inside dstClip whose source pixel lies inside srcClip
 // (no source clip for operations without a source). False when nothing is left.
-bool clipBlit(const RECT& dstClip, const RECT* srcClip, const BlitRequest& in, BlitArea& out);
+inline bool clipBlit(const RECT& dstClip, const RECT* srcClip, const BlitRequest& in, BlitArea& out) {
+    if (in.w <= 0 || in.h <= 0) return false;
+    int64_t l = std::max<int64_t>(in.dx, dstClip.left);
+    int64_t t = std::max<int64_t>(in.dy, dstClip.top);
+    int64_t r = std::min<int64_t>(in.dx + in.w, dstClip.right);
+    int64_t b = std::min<int64_t>(in.dy + in.h, dstClip.bottom);
+    if (srcClip) {
+        const int64_t ox = in.dx - in.sx, oy = in.dy - in.sy;
+        l = std::max<int64_t>(l, srcClip->left + ox);
+        t = std::max<int64_t>(t, srcClip->top + oy);
+        r = std::min<int64_t>(r, srcClip->right + ox);
+        b = std::min<int64_t>(b, srcClip->bottom + oy);
+    }
+    if (l >= r || t >= b) return false;
+    out.dx = static_cast<int>(l);
+    out.dy = static_cast<int>(t);
+    out.w = static_cast<int>(r - l);
+    out.h = static_cast<int>(b - t);
+    out.sx = static_cast<int>(in.sx + (l - in.dx));
+    out.sy = static_cast<int>(in.sy + (t - in.dy));
+    return true;
+}
+
+// A plain copy between surfaces of one format of an area already clipped to both; src may be
+// dst, overlap is handled. The effects' grain copies come here straight.
+void copySurface(Surface& dst, const Surface& src, const BlitArea& a);
 
 // Transfers an area already clipped to both surfaces. src may be dst; overlap is handled.
 // src is ignored for operations that read no source.
