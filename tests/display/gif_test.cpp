@@ -15,7 +15,8 @@ using platform::Surface;
 namespace {
 
 struct Scratch {
-    std::string path = (std::filesystem::temp_directory_path() / ("gif-test-" + std::to_string(getpid()) + ".gif")).string();
+    std::string path =
+        (std::filesystem::temp_directory_path() / ("gif-test-" + std::to_string(getpid()) + ".gif")).string();
     ~Scratch() { std::filesystem::remove(path); }
 };
 
@@ -86,7 +87,9 @@ TEST(Gif, TablesOfUpTo256ColoursStayExact) {
     // 256 colours over a row of black; then every pixel above takes the next one's colour, and
     // one pixel of the black row changes: 256 colours changed, no entry left for transparency,
     // and the black pixels that stayed are in the table anyway.
-    auto colour = [](int i) { return static_cast<uint32_t>(i) << 16 | static_cast<uint32_t>(255 - i) << 8 | (i * 7 & 0xFF); };
+    auto colour = [](int i) {
+        return static_cast<uint32_t>(i) << 16 | static_cast<uint32_t>(255 - i) << 8 | (i * 7 & 0xFF);
+    };
     Surface all(16, 17, 32), shifted;
     for (int x = 0; x < 16; ++x) all.row32(16)[x] = colour(0);
     shifted = all;
@@ -113,7 +116,8 @@ TEST(Gif, MoreColoursThanATableHoldsComeClose) {
     changed = ramp;
     for (int y = 16; y < 48; ++y)
         for (int x = 16; x < 48; ++x)
-            if ((x + y) % 5) changed.row32(y)[x] = static_cast<uint32_t>(y * 8) << 16 | static_cast<uint32_t>(x * 4) << 8 | 0x80;
+            if ((x + y) % 5)
+                changed.row32(y)[x] = static_cast<uint32_t>(y * 8) << 16 | static_cast<uint32_t>(x * 4) << 8 | 0x80;
     // Then thousands of colours change above pixels that stay, which come last in the box.
     Surface late = changed;
     for (int y = 0; y < 48; ++y)

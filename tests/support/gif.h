@@ -14,7 +14,7 @@ struct GifShow {
         int delayCs = 0;
         int disposal = 0;
         int transparent = -1;
-        int tableSize = 0;  // entries of the colour table the image uses
+        int tableSize = 0;             // entries of the colour table the image uses
         std::vector<uint32_t> screen;  // the whole screen once this frame is drawn, 0x00RRGGBB
     };
     int width = 0, height = 0;
@@ -49,7 +49,8 @@ inline bool readGif(const std::string& path, GifShow& show, std::string& error) 
         const SavedImage& image = gif->SavedImages[i];
         for (int e = 0; e < image.ExtensionBlockCount; ++e) {
             const ExtensionBlock& b = image.ExtensionBlocks[e];
-            if (b.Function == APPLICATION_EXT_FUNC_CODE && b.ByteCount == 11 && !std::memcmp(b.Bytes, "NETSCAPE2.0", 11))
+            if (b.Function == APPLICATION_EXT_FUNC_CODE && b.ByteCount == 11 &&
+                !std::memcmp(b.Bytes, "NETSCAPE2.0", 11))
                 show.loops = true;
         }
         GraphicsControlBlock gcb{};

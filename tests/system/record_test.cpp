@@ -76,7 +76,8 @@ TEST(Record, AShortRecordingIsTheShowFromItsOpening) {
 
         // The same show again, snapshots at the frames' moments.
         std::string script;
-        for (int t : times) script += "at " + std::to_string(t) + " snapshot " + r.dir + "/" + std::to_string(t) + ".png\n";
+        for (int t : times)
+            script += "at " + std::to_string(t) + " snapshot " + r.dir + "/" + std::to_string(t) + ".png\n";
         r.env["ZEPHYR_CLOCK"] = "virtual";
         r.env["ZEPHYR_SCRIPT"] = r.file("script", script + "at 3000 key Escape\n");
         ASSERT_EQ(r.run({"/s"}).exitCode, 0);

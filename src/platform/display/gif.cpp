@@ -66,7 +66,8 @@ std::vector<uint32_t> cutBoxes(std::vector<std::pair<uint32_t, uint32_t>> counte
     for (const Box& b : boxes) {
         uint64_t sum[3] = {0, 0, 0}, weight = 0;
         for (size_t i = b.begin; i < b.end; ++i) {
-            for (int k = 0; k < 3; ++k) sum[k] += static_cast<uint64_t>(channel(counted[i].first, k)) * counted[i].second;
+            for (int k = 0; k < 3; ++k)
+                sum[k] += static_cast<uint64_t>(channel(counted[i].first, k)) * counted[i].second;
             weight += counted[i].second;
             index[counted[i].first] = static_cast<uint8_t>(colours.size());
         }
@@ -213,7 +214,7 @@ void GifWriter::write(const Frame& f) {
               EGifPutImageDesc(gif_, f.x, f.y, f.w, f.h, false, map) == GIF_OK;
     GifFreeMapObject(map);
     for (int y = 0; ok && y < f.h; ++y)
-        ok = EGifPutLine(gif_, const_cast<GifPixelType*>(f.pixels.data() + static_cast<size_t>(y) * f.w), f.w) == GIF_OK;
+        ok = EGifPutLine(gif_, const_cast<GifPixelType*>(&f.pixels[static_cast<size_t>(y) * f.w]), f.w) == GIF_OK;
     if (!ok) fail();
     else ++written_;
 }

@@ -35,15 +35,14 @@ public:
 private:
     struct Frame {
         int x = 0, y = 0, w = 0, h = 0;
-        std::vector<uint8_t> pixels;   // w * h colour indices
-        std::vector<uint32_t> colours; // 0x00RRGGBB
+        std::vector<uint8_t> pixels;    // w * h colour indices
+        std::vector<uint32_t> colours;  // 0x00RRGGBB
         int transparent = -1;
         int delayCs = 0;
     };
     Frame changes(const Surface& rgb) const;
     void write(const Frame& f);
     void fail();  // keeps the first failure's cause
-
 
     GifFileType* gif_ = nullptr;
     std::string path_;

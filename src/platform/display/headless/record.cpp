@@ -66,7 +66,7 @@ void close(Recording& r) {
     bool ok = r.gif.close(r.error);
     if (r.bar) std::fputc('\n', stderr);
     if (!ok) return;
-    struct stat st{};
+    struct stat st {};
     stat(r.path.c_str(), &st);
     std::fprintf(stderr, "zephyr: %.1f s of show in %d frames, %lld KB: %s\n", r.taken / double(kFramesPerSecond),
                  r.gif.frames(), static_cast<long long>(st.st_size + 1023) / 1024, r.path.c_str());
@@ -101,8 +101,9 @@ bool planRecording(const std::string& file, const std::string& seconds, const st
     }
     if (!size.empty()) {
         size_t x = size.find('x');
-        if (x == std::string::npos || !parseCount(size.substr(0, x), 16384, r->width) ||
-            !parseCount(size.substr(x + 1), 16384, r->height)) {
+        int w, h;
+        if (x == std::string::npos || !parseCount(size.substr(0, x), 16384, w) ||
+            !parseCount(size.substr(x + 1), 16384, h)) {
             error = "--size must be WIDTHxHEIGHT, each from 1 to 16384, not \"" + size + "\"";
             return false;
         }
@@ -114,9 +115,8 @@ bool planRecording(const std::string& file, const std::string& seconds, const st
     }
     displayKind = "headless:" + wxh + "x" + bpp;
     clockKind = "virtual";
-    size_t x = wxh.find('x');
     r->width = std::atoi(wxh.c_str());
-    r->height = std::atoi(wxh.c_str() + x + 1);
+    r->height = std::atoi(wxh.c_str() + wxh.find('x') + 1);
     rec = std::move(r);
     return true;
 }
@@ -136,8 +136,9 @@ void recordFrames(uint32_t now, std::deque<InputEvent>& out) {
     const uint32_t elapsed = now - r.start, total = static_cast<uint32_t>(r.seconds) * kFramesPerSecond;
     if (r.ended) {
         if (now - r.endedAt > kEndGraceMs) {
-            std::fprintf(stderr, "zephyr: the show did not end after the recording; a protected saver asks for its "
-                                 "password (--config-dir=DIR takes settings from elsewhere)\n");
+            std::fprintf(stderr,
+                         "zephyr: the show did not end after the recording; a protected saver asks for its "
+                         "password (--config-dir=DIR takes settings from elsewhere)\n");
             std::exit(1);
         }
         return;
@@ -145,13 +146,13 @@ void recordFrames(uint32_t now, std::deque<InputEvent>& out) {
     // The frames whose times have come all show the screen as it is: nothing drew while the
     // clock moved on to now.
     uint32_t due = std::min(total, elapsed / kFrameMs + 1);
-    bool written = true;
+    bool took = true;
     if (due > static_cast<uint32_t>(r.taken)) {
-        written = r.gif.add(display().composed(), static_cast<int>(due - r.taken) * kFrameCs);
+        took = r.gif.add(display().composed(), static_cast<int>(due - r.taken) * kFrameCs);
         r.taken = static_cast<int>(due);
         showProgress(r);
     }
-    if (elapsed < total * kFrameMs && written) return;
+    if (elapsed < total * kFrameMs && took) return;  // a failed write ends the show at once
     close(r);
     r.ended = true;
     r.endedAt = now;
