@@ -6,42 +6,11 @@
 # and a protected third one only on its password, set by keys and clicks in the setup dialog.
 # Usage: smoke.sh ZEPHYR XSCREEN [openbox]
 set -u
-zephyr=$1
-xscreen=$2
-wm=${3:-}
-work=$(mktemp -d)
-pids=()
-trap 'kill "${pids[@]}" 2>/dev/null; rm -rf "$work"' EXIT
-exec 3>"$work/display"
-# A bare server resets when its last client leaves, putting the pointer back in the centre.
-Xvfb -displayfd 3 -screen 0 800x600x24 -noreset -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")"
-unset WAYLAND_DISPLAY ZEPHYR_DISPLAY ZEPHYR_CLOCK ZEPHYR_SCRIPT
-# The display libraries keep allocations to the end under a sanitizer build; leaks of our own are
-# caught by the headless system tests.
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
-export XDG_RUNTIME_DIR=$work ZEPHYR_CONFIG_DIR=$work/config ZEPHYR_CHECK_LEAKS=1
-
-fail() { echo "FAILED${wm:+ under $wm}: $*"; [ -f "$work/err" ] && cat "$work/err"; exit 1; }
-# The root and the panel have a colour that no picture of the show has: while any pixel of it is
-# left, the saver does not cover the screen.
-colour=13f7a9
+. "$(dirname "$0")/lib.sh" "$@"
+startXvfb
 uncovered() { "$xscreen" count $colour; }
-waitCovered() {
-  for _ in $(seq 100); do
-    [ "$(uncovered)" = 0 ] && return 0
-    kill -0 $saver 2>/dev/null || fail "the saver ended before it covered the screen"
-    sleep 0.1
-  done
-  fail "the saver did not cover the screen within 10 s ($(uncovered) pixels left)"
-}
 waitEnded() {
-  for _ in $(seq 100); do kill -0 $saver 2>/dev/null || break; sleep 0.1; done
-  kill -0 $saver 2>/dev/null && fail "$1 did not end the saver"
-  wait $saver
-  local code=$?
+  waitEnd 100 "$1"
   [ $code = 0 ] || fail "exit code $code after $1"
   [ ! -s "$work/err" ] || fail "the saver complained"
   [ "$("$xscreen" focus)" != none ] || fail "keys go nowhere after the saver"
@@ -49,10 +18,7 @@ waitEnded() {
 
 "$xscreen" paint $colour || fail "cannot paint the root"
 if [ "$wm" = openbox ]; then
-  openbox --sm-disable >"$work/wm.log" 2>&1 &
-  pids+=($!)
-  for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
-  xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start"
+  startOpenbox
   kind=dock  # a window manager keeps docks above ordinary windows
 else
   kind=normal
@@ -72,9 +38,7 @@ xdotool getmouselocation | grep -q '^x:5 y:5 ' || fail "cannot place the pointer
 grabber=$!
 for _ in $(seq 50); do grep -q grabbed "$work/grab" && break; sleep 0.1; done
 grep -q grabbed "$work/grab" || fail "cannot hold the pointer"
-"$zephyr" /s 2>"$work/err" &
-saver=$!
-pids+=($saver)
+startSaver /s
 waitCovered
 wait $grabber
 for _ in $(seq 20); do [ "$("$xscreen" cursor)" = 0 ] && break; sleep 0.1; done
@@ -93,9 +57,7 @@ xdotool key a
 waitEnded "a key"
 
 # Real movement reaches the saver: the first sets its reference, the next ends it.
-"$zephyr" /s 2>"$work/err" &
-saver=$!
-pids+=($saver)
+startSaver /s
 waitCovered
 xdotool mousemove_relative 40 40
 sleep 0.3
@@ -150,9 +112,7 @@ kill -0 $setup 2>/dev/null && fail "OK did not close the setup dialog"
 ini=$work/config/control.ini
 grep -q '^PWProtected=1' "$ini" && grep -q '^Speed=2' "$ini" && grep -q '^Password=\$' "$ini" ||
   fail "the setup did not store what was set: $(cat "$ini")"
-"$zephyr" /s 2>"$work/err" &
-saver=$!
-pids+=($saver)
+startSaver /s
 waitCovered
 xdotool key a
 sleep 1

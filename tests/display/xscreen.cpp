@@ -4,11 +4,16 @@
 //   xscreen panel RRGGBB normal|dock H   maps a window of that colour over the top H rows, a dock
 //                                        panel with a strut or a normal window, prints its id
 //                                        and stays up
-//   xscreen count RRGGBB                 prints how many pixels of the screen have that colour
+//   xscreen window RRGGBB WxH+X+Y [focus] maps a window of that colour there, prints its id, then
+//                                        every key and button pressed in it ("key a", "button 1"),
+//                                        and stays up; with focus, takes the keyboard once mapped
+//   xscreen count RRGGBB [AREA]          prints how many pixels of the screen have that colour, in
+//                                        AREA only if given: WxH+X+Y, or a window id (where it is)
 //   xscreen cursor                       prints how many pixels of the pointer's image show
 //   xscreen focus                        prints where keys go: none, pointer-root or a window
-//   xscreen grab MS                      holds the pointer for MS: windows mapped meanwhile learn
-//                                        that the pointer is over them only when it is let go
+//   xscreen grab MS [keyboard]           holds the pointer (or the keyboard) for MS: windows mapped
+//                                        meanwhile learn that the pointer is over them only when it
+//                                        is let go
 //   xscreen measure [--run MS] [--cpu] -- PROGRAM [ARGS...]
 //       starts PROGRAM and prints cover_ms (until no pixel of the root's colour is left in five
 //       rows across the screen), exit_ms (from a 'q' key to the end of the process), peak_kb (its
@@ -76,13 +81,15 @@ struct Screen {
         return c.pixel;
     }
 
-    // Pixels of the given colour in rows [top, bottom) of the screen, every `step`-th row.
-    long count(unsigned long colour, int top, int bottom, int step) {
+    // Pixels of the given colour in rows [top, bottom) of the screen, every `step`-th row, and in
+    // columns [left, right) of them (the whole row by default).
+    long count(unsigned long colour, int top, int bottom, int step, int left = 0, int right = -1) {
+        if (right < 0) right = w;
         long n = 0;
-        for (int y = top; y < bottom; y += step) {
-            XImage* img = XGetImage(d, root, 0, y, w, 1, AllPlanes, ZPixmap);
+        for (int y = top; y < bottom && left < right; y += step) {
+            XImage* img = XGetImage(d, root, left, y, right - left, 1, AllPlanes, ZPixmap);
             if (!img) die("cannot read the screen");
-            for (int x = 0; x < w; ++x) n += XGetPixel(img, x, 0) == colour;
+            for (int x = 0; x < right - left; ++x) n += XGetPixel(img, x, 0) == colour;
             XDestroyImage(img);
         }
         return n;
@@ -106,12 +113,37 @@ int paint(const char* colour) {
     return 0;
 }
 
-int panel(const char* colour, bool dock, int height) {
-    Screen s;
+// A window of one colour, placed where asked even under a window manager, not yet mapped.
+Window makeWindow(Screen& s, const char* colour, int x, int y, int w, int h) {
     XSetWindowAttributes a{};
     a.background_pixel = s.pixel(colour);
-    Window w = XCreateWindow(s.d, s.root, 0, 0, s.w, height, 0, CopyFromParent, InputOutput, CopyFromParent,
-                             CWBackPixel, &a);
+    Window win = XCreateWindow(s.d, s.root, x, y, w, h, 0, CopyFromParent, InputOutput, CopyFromParent,
+                               CWBackPixel, &a);
+    XSizeHints hints{};
+    hints.flags = USPosition | USSize;
+    hints.x = x;
+    hints.y = y;
+    hints.width = w;
+    hints.height = h;
+    XSetWMNormalHints(s.d, win, &hints);
+    return win;
+}
+
+// Maps the window, waits until the server shows it and says so with its id.
+void mapAndTell(Screen& s, Window w, long events) {
+    XSelectInput(s.d, w, StructureNotifyMask | events);
+    XMapWindow(s.d, w);
+    for (XEvent e;;) {
+        XNextEvent(s.d, &e);
+        if (e.type == MapNotify) break;
+    }
+    std::printf("mapped 0x%lx\n", w);
+    std::fflush(stdout);
+}
+
+int panel(const char* colour, bool dock, int height) {
+    Screen s;
+    Window w = makeWindow(s, colour, 0, 0, s.w, height);
     if (dock) {
         Atom type = XInternAtom(s.d, "_NET_WM_WINDOW_TYPE_DOCK", False);
         XChangeProperty(s.d, w, XInternAtom(s.d, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,
@@ -120,20 +152,59 @@ int panel(const char* colour, bool dock, int height) {
         XChangeProperty(s.d, w, XInternAtom(s.d, "_NET_WM_STRUT", False), XA_CARDINAL, 32, PropModeReplace,
                         reinterpret_cast<unsigned char*>(strut), 4);
     }
-    XSelectInput(s.d, w, StructureNotifyMask);
-    XMapWindow(s.d, w);
-    for (XEvent e;;) {
-        XNextEvent(s.d, &e);
-        if (e.type == MapNotify) break;
-    }
-    std::printf("mapped 0x%lx\n", w);
-    std::fflush(stdout);
+    mapAndTell(s, w, 0);
     for (XEvent e;;) XNextEvent(s.d, &e);  // up until killed
 }
 
-int count(const char* colour) {
+// A window that stands for another program's: it takes what is pressed in it (a second client
+// may not select button presses there) and tells of it, so that a test sees where input went.
+int window(const char* colour, const char* geometry, bool focus) {
     Screen s;
-    std::printf("%ld\n", s.count(s.pixel(colour), 0, s.h, 1));
+    int x = 0, y = 0;
+    unsigned w = 0, h = 0;
+    int got = XParseGeometry(geometry, &x, &y, &w, &h);
+    if ((got & (WidthValue | HeightValue)) != (WidthValue | HeightValue) || !w || !h)
+        die(std::string("not a geometry: ") + geometry);
+    Window win = makeWindow(s, colour, x, y, static_cast<int>(w), static_cast<int>(h));
+    mapAndTell(s, win, KeyPressMask | ButtonPressMask);
+    if (focus) {
+        XSetInputFocus(s.d, win, RevertToPointerRoot, CurrentTime);
+        XSync(s.d, False);
+    }
+    for (XEvent e;;) {
+        XNextEvent(s.d, &e);
+        if (e.type == KeyPress) {
+            const char* name = XKeysymToString(XLookupKeysym(&e.xkey, 0));
+            std::printf("key %s\n", name ? name : "?");
+        } else if (e.type == ButtonPress) {
+            std::printf("button %u\n", e.xbutton.button);
+        } else {
+            continue;
+        }
+        std::fflush(stdout);
+    }
+}
+
+int count(const char* colour, const char* area) {
+    Screen s;
+    int x = 0, y = 0;
+    unsigned w = static_cast<unsigned>(s.w), h = static_cast<unsigned>(s.h);
+    if (area && std::strchr(area, '+')) {
+        XParseGeometry(area, &x, &y, &w, &h);
+    } else if (area) {
+        char* end;
+        Window win = std::strtoul(area, &end, 0);
+        XWindowAttributes a;
+        Window child;
+        if (*end || !XGetWindowAttributes(s.d, win, &a) ||
+            !XTranslateCoordinates(s.d, win, s.root, 0, 0, &x, &y, &child))
+            die(std::string("no such window: ") + area);
+        w = static_cast<unsigned>(a.width);
+        h = static_cast<unsigned>(a.height);
+    }
+    int left = std::max(x, 0), top = std::max(y, 0);
+    int right = std::min(x + static_cast<int>(w), s.w), bottom = std::min(y + static_cast<int>(h), s.h);
+    std::printf("%ld\n", top < bottom ? s.count(s.pixel(colour), top, bottom, 1, left, right) : 0L);
     return 0;
 }
 
@@ -159,16 +230,18 @@ int focus() {
     return 0;
 }
 
-int grab(int ms) {
+int grab(int ms, bool keyboard) {
     Screen s;
-    if (XGrabPointer(s.d, s.root, False, PointerMotionMask, GrabModeAsync, GrabModeAsync, None, None,
-                     CurrentTime) != GrabSuccess)
-        die("cannot grab the pointer");
+    if (keyboard ? XGrabKeyboard(s.d, s.root, False, GrabModeAsync, GrabModeAsync, CurrentTime) != GrabSuccess
+                 : XGrabPointer(s.d, s.root, False, PointerMotionMask, GrabModeAsync, GrabModeAsync, None, None,
+                                CurrentTime) != GrabSuccess)
+        die(keyboard ? "cannot grab the keyboard" : "cannot grab the pointer");
     XSync(s.d, False);
     std::printf("grabbed\n");
     std::fflush(stdout);
     sleepMs(ms);
-    XUngrabPointer(s.d, CurrentTime);
+    if (keyboard) XUngrabKeyboard(s.d, CurrentTime);
+    else XUngrabPointer(s.d, CurrentTime);
     XSync(s.d, False);
     return 0;
 }
@@ -261,10 +334,14 @@ int main(int argc, char** argv) {
     std::string verb = argc > 1 ? argv[1] : "";
     if (verb == "paint" && argc == 3) return paint(argv[2]);
     if (verb == "panel" && argc == 5) return panel(argv[2], !std::strcmp(argv[3], "dock"), std::atoi(argv[4]));
-    if (verb == "count" && argc == 3) return count(argv[2]);
+    if (verb == "window" && (argc == 4 || (argc == 5 && !std::strcmp(argv[4], "focus"))))
+        return window(argv[2], argv[3], argc == 5);
+    if (verb == "count" && (argc == 3 || argc == 4)) return count(argv[2], argc == 4 ? argv[3] : nullptr);
     if (verb == "cursor" && argc == 2) return cursor();
     if (verb == "focus" && argc == 2) return focus();
-    if (verb == "grab" && argc == 3) return grab(std::atoi(argv[2]));
+    if (verb == "grab" && (argc == 3 || (argc == 4 && !std::strcmp(argv[3], "keyboard"))))
+        return grab(std::atoi(argv[2]), argc == 4);
     if (verb == "measure") return measure(argc - 2, argv + 2);
-    die("usage: xscreen paint RRGGBB | panel RRGGBB normal|dock H | count RRGGBB | cursor | focus | grab MS | measure ...");
+    die("usage: xscreen paint RRGGBB | panel RRGGBB normal|dock H | window RRGGBB WxH+X+Y [focus] |"
+        " count RRGGBB [AREA] | cursor | focus | grab MS [keyboard] | measure ...");
 }
