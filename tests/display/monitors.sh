@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# The saver on two displays side by side (Xorg's dummy driver, dummy-xorg.conf): it covers both,
+# the show plays on the primary one while the other stays black, and a key or a click with the
+# pointer on the other display ends it with exit code 0. Needs root for Xorg; where Xorg or its
+# dummy driver is missing or cannot start, the test says why and is skipped (exit code 77).
+# Usage: monitors.sh ZEPHYR XSCREEN
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+skip() { echo "SKIPPED: $*"; exit 77; }
+[ "$(id -u)" = 0 ] || skip "Xorg with the dummy video driver needs root"
+command -v Xorg >/dev/null || skip "no Xorg (Debian: xserver-xorg-core)"
+command -v xrandr >/dev/null || skip "no xrandr (Debian: x11-xserver-utils)"
+[ -e /usr/lib/xorg/modules/drivers/dummy_drv.so ] || skip "no dummy video driver (Debian: xserver-xorg-video-dummy)"
+. "$here/lib.sh" "$@"
+mkdir "$work/conf.d"  # empty: no snippet of the system's own comes in
+# Shares the console it was started from and never switches away from it.
+startServer Xorg -config "$here/dummy-xorg.conf" -configdir "$work/conf.d" -sharevts -novtswitch \
+            -logfile "$work/xorg.log" ||
+  skip "Xorg did not start: $(grep -h '(EE)' "$work/xorg.log" 2>/dev/null | tail -n 3 | tr -s ' \n' ' ')"
+primary=1280x720+0+0
+second=1024x768+1280+0
+monitors=$(xrandr --listmonitors)
+grep -q ' 1280/[0-9]*x720/[0-9]*+0+0 ' <<<"$monitors" && grep -q ' 1024/[0-9]*x768/[0-9]*+1280+0 ' <<<"$monitors" ||
+  fail "the X server does not show the two displays: $monitors"
+"$xscreen" paint $colour || fail "cannot paint the root"
+[ "$("$xscreen" count $colour $primary)" = $((1280 * 720)) ] &&
+  [ "$("$xscreen" count $colour $second)" = $((1024 * 768)) ] || fail "the root is not the test colour"
+
+# Each display on its own: the screen below the smaller one is shown on none.
+uncovered() {
+  echo "$("$xscreen" count $colour $primary) pixels left on the primary display," \
+       "$("$xscreen" count $colour $second) on the second"
+}
+covered() { [ "$(uncovered)" = "0 pixels left on the primary display, 0 on the second" ]; }
+
+# Input on the second display: a key or a click, with the pointer there from the start.
+for input in "key a" "click 1"; do
+  xdotool mousemove 1600 400
+  startSaver /s
+  for _ in $(seq 100); do
+    covered && break
+    kill -0 $saver 2>/dev/null || fail "the saver ended before it covered both displays"
+    sleep 0.1
+  done
+  covered || fail "the saver did not cover both displays within 10 s ($(uncovered))"
+  # The show's pictures are drawn on the primary display only, from the opening on.
+  shown=
+  for _ in $(seq 8); do
+    sleep 0.5
+    black=$("$xscreen" count 000000 $second)
+    [ "$black" = $((1024 * 768)) ] || fail "the second display is not all black ($((1024 * 768 - black)) pixels are not)"
+    [ "$("$xscreen" count 000000 $primary)" != $((1280 * 720)) ] && shown=1
+  done
+  [ -n "$shown" ] || fail "no picture on the primary display in 4 s"
+  kill -0 $saver 2>/dev/null || fail "the saver ended by itself"
+  xdotool $input
+  waitEnd 50 "\"$input\" on the second display"
+  [ $code = 0 ] || fail "exit code $code after \"$input\" on the second display"
+  [ ! -s "$work/err" ] || fail "the saver complained"
+  "$xscreen" paint $colour
+done
+echo "1 passed, 0 failed"
