@@ -1,37 +1,7 @@
 // The setup dialog and the password lock as a user meets them: typed into by script.
 #include <gtest/gtest.h>
 
-#include "run.h"
-
-namespace {
-
-std::string at(long long ms, const std::string& command) { return "at " + std::to_string(ms) + " " + command + "\n"; }
-
-// A sandbox whose "control.ini" starts as `ini` (none when empty).
-struct Desk {
-    Sandbox box;
-    std::string ini;
-    explicit Desk(const std::string& text = "") {
-        std::filesystem::create_directories(box.dir + "/config");
-        ini = box.dir + "/config/control.ini";
-        if (!text.empty()) box.file("config/control.ini", text);
-        box.env["ZEPHYR_DISPLAY"] = "headless:800x600x32";
-    }
-    Outcome run(const std::string& mode, const std::string& script) {
-        box.env["ZEPHYR_SCRIPT"] = box.file("script", script);
-        return box.run({mode});
-    }
-};
-
-// "control.ini" after a setup that sets a password and turns protection on.
-std::string protectedIni(const std::string& password) {
-    Desk desk;
-    desk.run("/c", at(100, "key alt+p") + at(200, "key alt+s") + at(300, "type " + password) + at(400, "key Tab") +
-                       at(500, "type " + password) + at(600, "key Return") + at(700, "key Return"));
-    return desk.box.read(desk.ini);
-}
-
-}  // namespace
+#include "desk.h"
 
 TEST(Dialogs, SetupStoresEveryKeyInItsOrderAndCancelStoresNothing) {
     Desk desk;

@@ -1,6 +1,5 @@
 // --record: the saver played off-screen into an animated GIF, read back with giflib.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,19 +13,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::vector<uint32_t> readPng(const std::string& path) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
-    image.format = PNG_FORMAT_RGB;
-    std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return {};
-    std::vector<uint32_t> pixels(bytes.size() / 3);
-    for (size_t i = 0; i < pixels.size(); ++i)
-        pixels[i] = static_cast<uint32_t>(bytes[i * 3]) << 16 | bytes[i * 3 + 1] << 8 | bytes[i * 3 + 2];
-    return pixels;
-}
 
 // The screen the GIF shows at ms from its start.
 const std::vector<uint32_t>& shownAt(const GifShow& show, int ms) {

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <fcntl.h>
+#include <png.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -82,3 +84,18 @@ public:
     std::string dir;
     std::map<std::string, std::string> env;  // an empty value removes the variable
 };
+
+// A snapshot's pixels as 0x00RRGGBB, row by row, and its width; empty when it cannot be read.
+inline std::vector<uint32_t> readPng(const std::string& path, int* width = nullptr) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+    image.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return {};
+    if (width) *width = static_cast<int>(image.width);
+    std::vector<uint32_t> pixels(bytes.size() / 3);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<uint32_t>(bytes[i * 3]) << 16 | bytes[i * 3 + 1] << 8 | bytes[i * 3 + 2];
+    return pixels;
+}

@@ -7,11 +7,9 @@
 #include <functional>
 #include <thread>
 
-#include "run.h"
+#include "desk.h"
 
 namespace {
-
-std::string at(long long ms, const std::string& command) { return "at " + std::to_string(ms) + " " + command + "\n"; }
 
 // Waits until `ready` holds or the program has gone (false then). Bounded, so that a program
 // that never gets there fails the test rather than hanging it.
