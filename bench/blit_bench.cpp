@@ -258,7 +258,7 @@ int main(int argc, char** argv) {
     }
     RatioReporter reporter(quiet);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n");
+    if (!quiet) std::printf("\n");
     printRatios(reporter);
     benchmark::Shutdown();
     return 0;

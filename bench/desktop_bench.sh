@@ -6,17 +6,22 @@
 # over 60 s. Every program is judged by the same X client (tests/display/xscreen measure).
 # A benchmark, not a test: ctest never runs it.
 # Usage: bench/desktop_bench.sh [BUILD_DIR]   (a build with ZEPHYR_TESTS=ON; default build-sdl)
+#   RUNS (10) runs per median; HACKS ("greynetic munch deco", may be empty) the peers; CPU_SECONDS
+#   (60) the length of the CPU measurement, 0 for none.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-sdl}
 zephyr=$build/zephyr
 xscreen=$build/tests/display/xscreen
 runs=${RUNS:-10}
-hacks=(greynetic munch deco)
+read -r -a hacks <<<"${HACKS-greynetic munch deco}"
+cpuSeconds=${CPU_SECONDS:-60}
 [ -x "$zephyr" ] && [ -x "$xscreen" ] || { echo "build $build first (ZEPHYR_TESTS=ON)" >&2; exit 2; }
 
 missing=()
-for p in xvfb xscreensaver-data xscreensaver-data-extra; do
+needed=(xvfb)
+[ ${#hacks[@]} -eq 0 ] || needed+=(xscreensaver-data xscreensaver-data-extra)
+for p in "${needed[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -67,6 +72,7 @@ for size in 1920x1080 3840x2160; do
   for h in "${hacks[@]}"; do row "$h" $size /usr/libexec/xscreensaver/$h -geometry "$size+0+0"; done
 done
 
+[ "$cpuSeconds" -gt 0 ] || exit 0
 server 1920x1080
-"$xscreen" measure --cpu --run 60000 -- "$zephyr" /s >"$work/cpu"
-echo "zephyr CPU seconds per wall second over 60 s at 1920x1080: $(field cpu_per_s <"$work/cpu")"
+"$xscreen" measure --cpu --run $((cpuSeconds * 1000)) -- "$zephyr" /s >"$work/cpu"
+echo "zephyr CPU seconds per wall second over $cpuSeconds s at 1920x1080: $(field cpu_per_s <"$work/cpu")"

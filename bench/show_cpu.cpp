@@ -1,12 +1,13 @@
 // The CPU that the show costs while it plays, with the queue's resting on and off, and how soon a
-// key is seen and ends it: the saver runs headless at 1920 x 1080 x 32 on the real clock.
-// Usage: show_cpu [SECONDS]   (60 by default)
+// key is seen and ends it: the saver runs headless on the real clock, 32 bits deep, at each size.
+// Usage: show_cpu [SECONDS [WxH...]]   (60 s at 1920x1080 by default)
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -36,10 +37,10 @@ struct Figures {
     long long seenMs, exitMs;
 };
 
-Figures play(const std::string& dir, int seconds, bool rest) {
+Figures play(const std::string& dir, int seconds, const std::string& size, bool rest) {
     const std::string script = dir + "/script", trace = dir + "/trace";
     std::ofstream(script) << "at " << seconds * 1000 << " key a\n";
-    std::vector<std::string> vars = {"ZEPHYR_DISPLAY=headless:1920x1080x32", "ZEPHYR_CLOCK=real",
+    std::vector<std::string> vars = {"ZEPHYR_DISPLAY=headless:" + size + "x32", "ZEPHYR_CLOCK=real",
                                      "ZEPHYR_SCRIPT=" + script,             "ZEPHYR_TRACE=" + trace,
                                      "ZEPHYR_CONFIG_DIR=" + dir,            "XDG_RUNTIME_DIR=" + dir,
                                      std::string("ZEPHYR_REST=") + (rest ? "on" : "off")};
@@ -71,16 +72,21 @@ Figures play(const std::string& dir, int seconds, bool rest) {
 
 int main(int argc, char** argv) {
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 60;
+    std::vector<std::string> sizes(argv + std::min(argc, 2), argv + argc);
+    if (sizes.empty()) sizes.push_back("1920x1080");
     char dir[] = "/tmp/zephyr-bench-XXXXXX";
     if (!mkdtemp(dir)) return 1;
-    std::printf("%d s of show, headless 1920 x 1080 x 32, real clock\n", seconds);
-    std::printf("%-22s %18s %14s %14s\n", "", "CPU s per wall s", "key seen (ms)", "key to exit (ms)");
-    for (bool rest : {true, false}) {
-        Figures f = play(dir, seconds, rest);
-        // A key that comes between two ticks goes through the message loop and leaves no hand-over.
-        std::string seen = f.seenMs >= 0 ? std::to_string(f.seenMs) : "between ticks";
-        std::printf("%-22s %18.4f %14s %14lld\n", rest ? "resting (as shipped)" : "busy polling", f.cpuPerSecond,
-                    seen.c_str(), f.exitMs);
+    std::printf("%d s of show each, headless, 32 bits, real clock\n", seconds);
+    std::printf("%-10s %-22s %18s %14s %16s\n", "screen", "", "CPU s per wall s", "key seen (ms)",
+                "key to exit (ms)");
+    for (const std::string& size : sizes) {
+        for (bool rest : {true, false}) {
+            Figures f = play(dir, seconds, size, rest);
+            // A key that comes between two ticks goes through the message loop and leaves no hand-over.
+            std::string seen = f.seenMs >= 0 ? std::to_string(f.seenMs) : "between ticks";
+            std::printf("%-10s %-22s %18.4f %14s %16lld\n", size.c_str(), rest ? "resting (as shipped)" : "busy polling",
+                        f.cpuPerSecond, seen.c_str(), f.exitMs);
+        }
     }
     std::string clean = std::string("rm -rf ") + dir;
     return std::system(clean.c_str()) == 0 ? 0 : 1;

@@ -280,8 +280,11 @@ void Display::pump(std::deque<InputEvent>& out, uint32_t now, int timeoutMs) {
     if (due >= 0) timeoutMs = std::min(timeoutMs, due);
     size_t first = out.size();
     backend_->pump(out, now, timeoutMs);
-    toScreen(out, first);
-    dropStillMotion(out, first);
+    // Most polls bring nothing: an effect polls after every grain.
+    if (out.size() > first) {
+        toScreen(out, first);
+        dropStillMotion(out, first);
+    }
     flush();
 }
 

@@ -99,23 +99,14 @@ __attribute__((always_inline)) inline void copyBlocks(uint8_t* __restrict d, con
 // effects' small grain copies cheap. Longer rows go to memcpy, which knows the caches.
 constexpr size_t kInlineRow = 512;
 
-template <typename V>
-__attribute__((always_inline)) inline void copyRow(uint8_t* __restrict d, const uint8_t* __restrict s, size_t n) {
-    if (n > kInlineRow) {
-        std::memcpy(d, s, n);
-    } else if (n >= sizeof(V)) {
-        copyBlocks<V>(d, s, n);
-    } else if (n >= sizeof(Block16)) {
-        copyBlocks<Block16>(d, s, n);
-    } else if (n >= 8) {
-        copyBlocks<uint64_t>(d, s, n);
-    } else if (n >= 4) {
-        copyBlocks<uint32_t>(d, s, n);
-    } else {
-        for (size_t i = 0; i < n; ++i) d[i] = s[i];
-    }
+// Calls copy(d, s) for each of h rows, stepping by the strides (bottom-up when they are negative).
+template <typename F>
+__attribute__((always_inline)) inline void eachRow(uint8_t* d, const uint8_t* s, ptrdiff_t dStride, ptrdiff_t sStride,
+                                                   int h, F copy) {
+    for (; h > 0; --h, d += dStride, s += sStride) copy(d, s);
 }
 
+// The row length is looked at once, not for every row: a grain's rows are all alike.
 template <typename V>
 __attribute__((always_inline)) inline void copyRows(Surface& dst, const Surface& src, const BlitArea& a) {
     const size_t B = static_cast<size_t>(dst.bytesPerPixel());
@@ -126,7 +117,7 @@ __attribute__((always_inline)) inline void copyRows(Surface& dst, const Surface&
     const bool same = &src == &dst;
     // Within one surface only a row and itself can overlap.
     if (same && a.dy == a.sy) {
-        for (int y = a.h; y > 0; --y, d += dStride, s += sStride) std::memmove(d, s, n);
+        eachRow(d, s, dStride, sStride, a.h, [n](uint8_t* d, const uint8_t* s) { std::memmove(d, s, n); });
         return;
     }
     // Rows of the same surface go bottom-up when the target lies below the source, so that no
@@ -137,7 +128,28 @@ __attribute__((always_inline)) inline void copyRows(Surface& dst, const Surface&
         dStride = -dStride;
         sStride = -sStride;
     }
-    for (int y = a.h; y > 0; --y, d += dStride, s += sStride) copyRow<V>(d, s, n);
+    auto rows = [&](auto copy) { eachRow(d, s, dStride, sStride, a.h, copy); };
+    if (n == sizeof(V)) {
+        rows([](uint8_t* __restrict d, const uint8_t* __restrict s) {
+            V v;
+            std::memcpy(&v, s, sizeof v);
+            std::memcpy(d, &v, sizeof v);
+        });
+    } else if (n > kInlineRow) {
+        rows([n](uint8_t* d, const uint8_t* s) { std::memcpy(d, s, n); });
+    } else if (n >= sizeof(V)) {
+        rows([n](uint8_t* d, const uint8_t* s) { copyBlocks<V>(d, s, n); });
+    } else if (n >= sizeof(Block16)) {
+        rows([n](uint8_t* d, const uint8_t* s) { copyBlocks<Block16>(d, s, n); });
+    } else if (n >= 8) {
+        rows([n](uint8_t* d, const uint8_t* s) { copyBlocks<uint64_t>(d, s, n); });
+    } else if (n >= 4) {
+        rows([n](uint8_t* d, const uint8_t* s) { copyBlocks<uint32_t>(d, s, n); });
+    } else {
+        rows([n](uint8_t* d, const uint8_t* s) {
+            for (size_t i = 0; i < n; ++i) d[i] = s[i];
+        });
+    }
 }
 
 void copyRowsSse(Surface& dst, const Surface& src, const BlitArea& a) { copyRows<Block16>(dst, src, a); }
