@@ -668,8 +668,12 @@ TEST_F(Profile, AFullOrReadOnlyFileSystemKeepsTheOldFile) {
         Tmpfs tmpfs(config_.string(), c.options);
         if (!tmpfs.mounted()) GTEST_SKIP() << "mounting a tmpfs is not permitted here";
         writeFile(ini(), kKept);
-        if (c.fill) ASSERT_TRUE(tmpfs.fill());
-        if (c.readOnly) ASSERT_TRUE(tmpfs.makeReadOnly());
+        if (c.fill) {
+            ASSERT_TRUE(tmpfs.fill());
+        }
+        if (c.readOnly) {
+            ASSERT_TRUE(tmpfs.makeReadOnly());
+        }
         const std::set<std::string> files = listDir(config_);
         expectNothingStored(ini(), kIni);
         EXPECT_EQ(listDir(config_), files);  // no temporary file left behind
