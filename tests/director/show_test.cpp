@@ -1,10 +1,15 @@
 // The show in the test's own process: the opening, the crossing's bounces and ends, the quilt's
 // rows, long runs and pictures that fail to load. Each case runs in a child process.
+#include <unistd.h>
+
 #include <algorithm>
+#include <fstream>
+#include <random>
 #include <vector>
 
 #include "director/director.h"
 #include "director/saver.h"
+#include "shell/password.h"
 #include "support/saver.h"
 
 namespace {
@@ -272,6 +277,62 @@ void endWithKey() {
         if (k != ZK_INSTANCE && k != ZK_RESOURCE) CHECK(ZephyrLiveObjects(k) == 0);
 }
 
+// The user of a long run: every few minutes some input brings up the password prompt, and the
+// user answers it in one of the ways a prompt can end, or lets the show cancel it. The answers
+// are given from the message-filter hook, which sees every message of the prompt's loop.
+struct PromptUser {
+    enum Answer { Escape, CancelButton, WrongPassword, Nobody, Password };
+    static inline Answer next = Escape;
+    static inline HWND answered = nullptr;  // the prompt or box last answered
+    static inline DWORD seenAt = 0;
+    static inline int prompts = 0;
+
+    static LRESULT CALLBACK filter(int code, WPARAM, LPARAM) {
+        HWND active = GetActiveWindow();
+        if (code != MSGF_DIALOGBOX || !active || active == answered) return 0;
+        if (GetDlgItem(active, ID_INVALIDICON)) {
+            answered = active;
+            CHECK(ZephyrInject("key Return"));
+            return 0;
+        }
+        if (!GetDlgItem(active, ID_PROMPTPW)) return 0;
+        if (seenAt == 0) {
+            seenAt = GetTickCount();
+            ++prompts;
+        }
+        if (GetTickCount() - seenAt < 2000) return 0;  // the user reads it first
+        answered = active;
+        seenAt = 0;
+        RECT cancel;
+        GetWindowRect(GetDlgItem(active, IDCANCEL), &cancel);
+        const bool cancelOnScreen = cancel.left >= 0 && cancel.top >= 0 &&
+                                    cancel.right <= GetSystemMetrics(SM_CXSCREEN) &&
+                                    cancel.bottom <= GetSystemMetrics(SM_CYSCREEN);
+        switch (next) {
+            case CancelButton:
+                if (cancelOnScreen) {
+                    std::string to = "moveto " + std::to_string((cancel.left + cancel.right) / 2) + " " +
+                                     std::to_string((cancel.top + cancel.bottom) / 2);
+                    CHECK(ZephyrInject(to.c_str()) && ZephyrInject("click left"));
+                    break;
+                }
+                [[fallthrough]];
+            case Escape: CHECK(ZephyrInject("key Escape")); break;
+            case WrongPassword: CHECK(ZephyrInject("type wrong") && ZephyrInject("key Return")); break;
+            case Nobody: break;  // the show cancels it after 15 seconds
+            case Password: CHECK(ZephyrInject("type secret") && ZephyrInject("key Return")); break;
+        }
+        return 0;
+    }
+};
+
+// Resident memory in kilobytes.
+long residentKb() {
+    long pages = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
 struct Soak {
     const char* name;
     const char* display;
@@ -283,16 +344,41 @@ void PrintTo(const Soak& s, std::ostream* os) { *os << s.name; }
 
 class SoakTest : public testing::TestWithParam<Soak> {};
 
-// Hours of show hold no more objects than the first hour did, and a key ends it cleanly.
-TEST_P(SoakTest, ObjectCountsStaySteadyAndAKeyEndsTheShow) {
+// Hours of a locked show, with the prompt brought up and answered every few minutes, hold no
+// more objects and memory than the first hour did, and a key and the password end it cleanly.
+TEST_P(SoakTest, ObjectsAndMemoryStaySteadyThroughPromptsAndAKeyEndsTheShow) {
     inChild([] {
         CHECK(ZephyrSetDisplay(GetParam().display));
-        startSaver("");
-        const DWORD start = GetTickCount(), hour = 3600 * 1000;
-        runUntil(start + hour);
-        const std::vector<int> first = liveCounts();
-        runUntil(start + static_cast<DWORD>(soakHours(GetParam().hours)) * hour);
+        startSaver("PWProtected=1");
+        char password[] = "secret";
+        CHECK(StorePassword(password));
+        SetWindowsHook(WH_MSGFILTER, PromptUser::filter);
+        std::mt19937 chance(7);
+        static const char* const kInputs[] = {"key a", "key Return", "click left", "click right", "move 9 0"};
+        const DWORD start = GetTickCount(), hour = 3600 * 1000, minute = 60 * 1000;
+        const DWORD end = start + static_cast<DWORD>(soakHours(GetParam().hours)) * hour;
+        std::vector<int> first;
+        long firstKb = 0;
+        int inputs = 0;
+        for (DWORD t = start + minute; t < end; t += minute + chance() % (4 * minute)) {
+            runUntil(t);
+            if (first.empty() && t >= start + hour) {
+                first = liveCounts();
+                firstKb = residentKb();
+            }
+            PromptUser::next = static_cast<PromptUser::Answer>(chance() % PromptUser::Password);
+            CHECK(ZephyrInject(kInputs[chance() % std::size(kInputs)]));
+            ++inputs;
+        }
+        runUntil(end);
         CHECK(liveCounts() == first);
+        std::printf("%s: %d inputs, %d prompts; resident %ld kB at hour 1, %ld kB at hour %d\n", GetParam().name,
+                    inputs, PromptUser::prompts, firstKb, residentKb(), soakHours(GetParam().hours));
+#ifndef __SANITIZE_ADDRESS__  // its quarantine holds freed memory
+        CHECK(residentKb() <= firstKb + 1024);
+#endif
+        CHECK(PromptUser::prompts >= inputs * 9 / 10);  // input in a crossing may go unseen
+        PromptUser::next = PromptUser::Password;
         endWithKey();
     });
 }
@@ -301,8 +387,8 @@ INSTANTIATE_TEST_SUITE_P(Show, SoakTest,
                          testing::Values(Soak{"FullHd32", "headless:1920x1080x32", 2},
                                          Soak{"Vga8", "headless:640x480x8", 2},
                                          Soak{"Vga4", "headless:640x480x4", 2},
-                                         Soak{"Small32", "headless:320x200x32", 1},
-                                         Soak{"Tiny4", "headless:200x150x4", 1}),
+                                         Soak{"Small32", "headless:320x200x32", 2},
+                                         Soak{"Tiny4", "headless:200x150x4", 2}),
                          [](const auto& info) { return info.param.name; });
 
 TEST(Show, PicturesThatFailToLoadAreReportedAndTheShowGoesOn) {
