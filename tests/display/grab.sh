@@ -69,6 +69,7 @@ terminate() {
 
 startSaver /s
 waitCovered
+sleep 0.3  # the grabs come with the window, as the screen is covered
 tryPast "while the saver runs"
 [ ! -s "$work/err" ] || fail "the saver complained"
 terminate
