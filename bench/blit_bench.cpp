@@ -3,7 +3,7 @@
 // pixman_blt, pixman_image_composite32 with PIXMAN_OP_SRC and our BitBlt SRCCOPY (SRCAND and
 // SRCPAINT too for whole frames). Tiles walk the screen in rows, one tile per iteration, so the
 // times are nanoseconds per tile. After the table come the ratios and the goals:
-//   whole frames: SRCCOPY at or below pixman_blt, SRCAND/SRCPAINT at or below 1.5 x memcpy;
+//   whole frames: SRCCOPY at or below 1.3 x memcpy, SRCAND/SRCPAINT at or below 1.5 x memcpy;
 //   8 x 8 tiles: at or below pixman_blt; 32 x 32 tiles: at or below 0.8 x pixman_blt.
 // Usage: blit_bench [--ratios] [Google Benchmark flags]   (--ratios prints the ratios alone)
 #include <benchmark/benchmark.h>
@@ -197,7 +197,7 @@ std::string kindName(int tile) { return tile ? "tile" + std::to_string(tile) : s
 std::string benchName(const std::string& who, int tile, Size s) { return who + "/" + kindName(tile) + "/" + sizeName(s); }
 
 void printRatios(const RatioReporter& rep) {
-    std::printf("%-22s %12s %12s %12s %12s %9s %9s %9s %8s\n", "BitBlt SRCCOPY", "ours (ns)", "memcpy (ns)",
+    std::printf("%-22s %12s %12s %12s %12s %9s %9s %9s  %s\n", "BitBlt SRCCOPY", "ours (ns)", "memcpy (ns)",
                 "pixman_blt", "composite", "/memcpy", "/blt", "/compos.", "goal");
     for (int tile : {0, 8, 32}) {
         for (Size s : kSizes) {
@@ -206,20 +206,25 @@ void printRatios(const RatioReporter& rep) {
             const double blt = rep.ns(benchName("pixman_blt", tile, s));
             const double comp = rep.ns(benchName("pixman_composite", tile, s));
             if (ours <= 0 || mem <= 0 || blt <= 0 || comp <= 0) continue;
-            const double goal = tile == 32 ? 0.8 : 1.0;
-            std::printf("%-22s %12.1f %12.1f %12.1f %12.1f %9.2f %9.2f %9.2f %8s\n",
+            // Whole frames are bound by memory, as memcpy is; tiles by the cost of each call.
+            const bool frame = tile == 0;
+            const double ratio = frame ? ours / mem : ours / blt, goal = tile == 32 ? 0.8 : frame ? 1.3 : 1.0;
+            char verdict[32];
+            std::snprintf(verdict, sizeof verdict, "%s %.1f %s", ratio <= goal ? "<=" : "MISS", goal,
+                          frame ? "memcpy" : "pixman_blt");
+            std::printf("%-22s %12.1f %12.1f %12.1f %12.1f %9.2f %9.2f %9.2f  %s\n",
                         (kindName(tile) + " " + sizeName(s)).c_str(), ours, mem, blt, comp, ours / mem, ours / blt,
-                        ours / comp, ((ours / blt <= goal ? "<= " : "MISS ") + std::to_string(goal).substr(0, 3)).c_str());
+                        ours / comp, verdict);
         }
     }
-    std::printf("%-22s %12s %12s %9s %8s\n", "whole frame", "ours (ns)", "memcpy (ns)", "/memcpy", "goal");
+    std::printf("%-22s %12s %12s %9s  %s\n", "whole frame", "ours (ns)", "memcpy (ns)", "/memcpy", "goal");
     for (const char* rop : {"SRCAND", "SRCPAINT"}) {
         for (Size s : kSizes) {
             const double ours = rep.ns(benchName(std::string("BitBlt/") + rop, 0, s));
             const double mem = rep.ns(benchName("memcpy", 0, s));
             if (ours <= 0 || mem <= 0) continue;
-            std::printf("%-22s %12.0f %12.0f %9.2f %8s\n", (std::string(rop) + " " + sizeName(s)).c_str(), ours, mem,
-                        ours / mem, ours / mem <= 1.5 ? "<= 1.5" : "MISS 1.5");
+            std::printf("%-22s %12.0f %12.0f %9.2f  %s\n", (std::string(rop) + " " + sizeName(s)).c_str(), ours, mem,
+                        ours / mem, ours / mem <= 1.5 ? "<= 1.5 memcpy" : "MISS 1.5 memcpy");
         }
     }
 }
