@@ -47,16 +47,15 @@ int drawn(const std::string& trace) {
            count(trace, "\"kind\":\"display\"");
 }
 
-// Where no trace line tells, the moment has come when "up.png" exists; a saver that must go on
-// after the signal snapshots "alive.png" well after it.
+// Where no trace line tells, the moment has come when "up.png" exists. A saver that must go on
+// draws more of the show after the signal, or, behind the prompt, snapshots "alive.png" well
+// after it.
 const char kUp[] = "/up.png", kAlive[] = "/alive.png";
 std::string none(const std::string&) { return ""; }
-std::string alive(const std::string& dir, int ms) { return at(ms, "snapshot " + dir + kAlive); }
 std::string prompt(const std::string& dir) {
-    return at(300, "key a") + at(800, "snapshot " + dir + kUp) + alive(dir, 3000);
+    return at(300, "key a") + at(800, "snapshot " + dir + kUp) + at(5000, "snapshot " + dir + kAlive);
 }
 std::string setup(const std::string& dir) { return at(300, "snapshot " + dir + kUp); }
-std::string lateAlive(const std::string& dir) { return alive(dir, 9000); }
 
 std::vector<Moment> moments() {
     auto traced = [](const char* what, int n) {
@@ -70,7 +69,7 @@ std::vector<Moment> moments() {
         {"Pause", false, "/s", none, traced("\"kind\":\"display\"", 1), 500, true},
         {"Prompt", true, "/s", prompt, nullptr, 0, false},
         {"Setup", true, "/c", setup, nullptr, 0, false},
-        {"LockedPause", true, "/s", lateAlive, traced("\"kind\":\"display\"", 1), 500, true},
+        {"LockedPause", true, "/s", none, traced("\"kind\":\"display\"", 1), 500, true},
     };
 }
 
@@ -116,7 +115,8 @@ TEST_P(SignalTest, EndsCleanlyOrALockedSaverGoesOn) {
 
     const bool goesOn = c.moment.locked && c.signal != SIGTERM && std::string(c.moment.mode) == "/s";
     if (goesOn) {
-        EXPECT_TRUE(waitUntil(pid, [&] { return exists(kAlive); })) << "the lock must hold";
+        EXPECT_TRUE(waitUntil(pid, [&] { return exists(kAlive) || drawn(box.read(trace)) > drawn(before); }))
+            << "the lock must hold";
         kill(pid, SIGTERM);
     }
     if (!reached) kill(pid, SIGKILL);
