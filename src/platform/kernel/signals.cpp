@@ -24,7 +24,7 @@ void onEndSignal(int number, siginfo_t* info, void*) {
     // terminal's interrupt or hang-up.
     bool fromUser = info && info->si_code <= 0 && (info->si_uid == getuid() || info->si_uid == 0);
     unsigned char record = static_cast<unsigned char>(number) | (fromUser ? kFromUser : 0);
-    // A full pipe drops the record; hundreds wait already, and the first one decides.
+    // Only a flood of signals that the queue has not yet taken fills the pipe; the record is lost.
     ssize_t written = write(wakePipe[1], &record, 1);
     (void)written;
     pending = 1;
