@@ -67,10 +67,10 @@ for how in hex decimal variable; do
       fail "the host window did not get the key and the click: $(tr '\n' ' ' <"$work/host")"
     kill -0 $saver 2>/dev/null || fail "a key or a click in the host window ended the saver"
     # A larger window is filled to its new size, and the show goes on there.
-    xdotool windowsize "$host" 760 560
-    waitDrawn 760 560
+    xdotool windowsize "$host" 740 540
+    waitDrawn 740 540
     sleep 1.5
-    notBlack 760 560 "after it was resized"
+    notBlack 740 540 "after it was resized"
   fi
   terminate
   stopHost
