@@ -23,6 +23,15 @@ Step boxSays(const std::string& caption) {
 
 const char kPasswordSection[] = "[ScreenSaver]\nPassword=";
 
+// Holds the left button down on the middle of window h.
+void pressOn(HWND h) {
+    RECT r;
+    GetWindowRect(h, &r);
+    CHECK(ZephyrInject(
+        ("moveto " + std::to_string((r.left + r.right) / 2) + " " + std::to_string((r.top + r.bottom) / 2)).c_str()));
+    CHECK(ZephyrInject("press left"));
+}
+
 std::string stored() {
     char buf[512];
     GetPrivateProfileString(szScreenSaver, szPassword, "(none)", buf, sizeof(buf), szIniFile);
@@ -145,17 +154,10 @@ TEST(PasswordDialogs, APasswordThatCannotBeStoredIsNotReportedAsStored) {
 TEST(PasswordDialogs, ABoxOpenedWhileTheMouseIsHeldOnTheDialogKeepsTheInput) {
     inChild([] {
         prepareShell("");
-        auto pressOn = [](HWND h) {
-            RECT r;
-            GetWindowRect(h, &r);
-            CHECK(ZephyrInject(("moveto " + std::to_string((r.left + r.right) / 2) + " " +
-                                std::to_string((r.top + r.bottom) / 2)).c_str()));
-            CHECK(ZephyrInject("press left"));
-        };
         int r = drive(MAKEINTRESOURCE(DLG_CHANGEPASSWORD), DlgChangePassword,
                       {typeInto(ID_NEWPW, "a"), typeInto(ID_RETYPEPW, "b"),
-                       [=](HWND dlg) { pressOn(GetDlgItem(dlg, ID_RETYPEPW)); }, press("Return"),
-                       [=](HWND box) {
+                       [](HWND dlg) { pressOn(GetDlgItem(dlg, ID_RETYPEPW)); }, press("Return"),
+                       [](HWND box) {
                            CHECK(!GetDlgItem(box, ID_NEWPW) && GetCapture() == nullptr);
                            CHECK(ZephyrInject("release left"));
                            pressOn(box);
@@ -163,6 +165,23 @@ TEST(PasswordDialogs, ABoxOpenedWhileTheMouseIsHeldOnTheDialogKeepsTheInput) {
                        [](HWND box) { CHECK(!GetDlgItem(box, ID_NEWPW) && GetFocus() && GetParent(GetFocus()) == box); },
                        press("Escape"), [](HWND dlg) { CHECK(GetDlgItem(dlg, ID_NEWPW) != nullptr); },
                        [](HWND) { CHECK(ZephyrInject("release left")); }, press("Escape")});
+        CHECK(r == FALSE);
+    });
+}
+
+// A press that a box opening above cut short is no click when the button goes up after it.
+TEST(PasswordDialogs, AButtonPressCutShortByABoxIsNoClick) {
+    inChild([] {
+        prepareShell("");
+        int r = drive(MAKEINTRESOURCE(DLG_CHANGEPASSWORD), DlgChangePassword,
+                      {[](HWND dlg) { pressOn(GetDlgItem(dlg, IDCANCEL)); },
+                       // What a modal box does to its owner while it is up.
+                       [](HWND dlg) {
+                           EnableWindow(dlg, FALSE);
+                           EnableWindow(dlg, TRUE);
+                       },
+                       [](HWND) { CHECK(ZephyrInject("release left")); },
+                       [](HWND dlg) { CHECK(GetDlgItem(dlg, IDCANCEL) != nullptr); }, press("Escape")});
         CHECK(r == FALSE);
     });
 }
