@@ -3,6 +3,7 @@
 // focus loss) are tried in tests/shell/lock_test.cpp.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "desk.h"
@@ -27,7 +28,9 @@ struct PromptLook {
         return out;
     }
     static bool up(const std::vector<uint32_t>& centre) {
-        auto tenths = [&](uint32_t colour) { return std::count(centre.begin(), centre.end(), colour) * 10 / centre.size(); };
+        auto tenths = [&](uint32_t colour) {
+            return std::count(centre.begin(), centre.end(), colour) * 10 / centre.size();
+        };
         return !centre.empty() && tenths(0xC0C0C0) >= 1 && tenths(0xFFFFFF) >= 1;
     }
     bool isUp(const std::string& snapshot) { return up(centreOf(snapshot)); }
@@ -73,7 +76,7 @@ void expectUnlockedOnlyAtTheEnd(const Outcome& r, const Session& s) {
 
 struct Cycle {
     const char* name;
-    std::vector<std::string> open;    // input that brings up the prompt
+    std::string open;                 // the input that brings up the prompt
     std::vector<std::string> inside;  // then, in the prompt, before it is cancelled
     std::vector<std::string> cancel;  // empty: nobody answers, and the show cancels it
 };
@@ -84,12 +87,12 @@ TEST(Lock, NoInputEndsALockedSaverAndThePromptComesBackAfterEveryCancel) {
     const std::vector<std::string> systemKeys{"key alt+F4", "key alt+Tab", "key alt+shift+Tab", "key alt+Escape",
                                               "key ctrl+Escape", "key alt+space", "key F1"};
     const Cycle cycles[] = {
-        {"a key, then the system's keys in the prompt", {"key a"}, systemKeys, {"key Escape"}},
-        {"Enter: the empty entry is wrong", {"key Return"}, {}, {"key Return", "key Return"}},
-        {"Escape, then a wrong entry", {"key Escape"}, {"type wrong"}, {"key Return", "key Escape"}},
-        {"the left button", {"click left"}, {"click middle", "click right"}, {"key Escape"}},
-        {"the right button", {"click right"}, {}, {"key Escape"}},
-        {"nobody answers", {"key F1"}, {"type wro"}, {}},
+        {"a key, then the system's keys in the prompt", "key a", systemKeys, {"key Escape"}},
+        {"Enter: the empty entry is wrong", "key Return", {}, {"key Return", "key Return"}},
+        {"Escape, then a wrong entry", "key Escape", {"type wrong"}, {"key Return", "key Escape"}},
+        {"the left button", "click left", {"click middle", "click right"}, {"key Escape"}},
+        {"the right button", "click right", {}, {"key Escape"}},
+        {"nobody answers", "key F1", {"type wro"}, {}},
     };
     Desk desk(protectedIni(kPassword));
     desk.box.env["ZEPHYR_SEED"] = "1992";
@@ -101,7 +104,7 @@ TEST(Lock, NoInputEndsALockedSaverAndThePromptComesBackAfterEveryCancel) {
     };
     std::vector<Seen> seen;
     for (const Cycle& c : cycles) {
-        for (size_t i = 0; i < c.open.size(); ++i) s.put(c.open[i], i ? 100 : 2000);
+        s.put(c.open, 2000);
         std::vector<std::string> opened{s.snapshot()};
         for (const std::string& input : c.inside) s.put(input);
         seen.push_back({opened, s.snapshot(), c.name});
