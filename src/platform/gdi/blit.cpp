@@ -37,7 +37,8 @@ __attribute__((always_inline)) inline bool prepare(HDC hdcDest, HDC hdcSrc, DWOR
     return x.src && resolveTarget(*x.src, x.st);
 }
 
-__attribute__((always_inline)) inline BOOL transfer(Transfer& x, int64_t dx, int64_t dy, int w, int h, int64_t sx, int64_t sy) {
+__attribute__((always_inline)) inline BOOL transfer(Transfer& x, int64_t dx, int64_t dy, int w, int h, int64_t sx,
+                                                    int64_t sy) {
     if (!ropReadsSource(x.rop))
         return fillOnly(x.dt, BlitRequest{dx + x.dt.originX, dy + x.dt.originY, w, h, 0, 0}, x.rop);
     const BlitRequest req{dx + x.dt.originX, dy + x.dt.originY, w, h, sx + x.st.originX, sy + x.st.originY};
@@ -45,10 +46,7 @@ __attribute__((always_inline)) inline BOOL transfer(Transfer& x, int64_t dx, int
     BlitArea a;
     if (!clipBlit(x.dt.clip, &x.st.clip, req, a)) return TRUE;
     if (x.st.surface->bpp == x.dt.surface->bpp) {
-        if (x.rop == Rop::Copy)
-            copySurface(*x.dt.surface, *x.st.surface, a);
-        else
-            blitSurface(*x.dt.surface, x.st.surface, a, x.rop, kSameFormat);
+        blitSurface(*x.dt.surface, x.st.surface, a, x.rop, kSameFormat);
     } else {
         uint32_t lut[256];
         blitSurface(*x.dt.surface, x.st.surface, a, x.rop,

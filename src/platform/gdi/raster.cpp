@@ -199,14 +199,15 @@ void fillRow(uint8_t* d, int bpp, int n, uint32_t pixel) {
     }
 }
 
-}  // namespace
-
+// Plain copies between surfaces of one format, the effects' grain copies among them.
 void copySurface(Surface& dst, const Surface& src, const BlitArea& a) {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
     if (hasAvx2()) return copyRowsAvx2(dst, src, a);
 #endif
     copyRowsSse(dst, src, a);
 }
+
+}  // namespace
 
 void convertRow(const PixelConversion& conv, int srcBpp, int dstBpp, const uint8_t* src, uint8_t* dst, int n) {
     using K = PixelConversion::Kind;

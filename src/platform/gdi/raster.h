@@ -95,10 +95,6 @@ inline bool clipBlit(const RECT& dstClip, const RECT* srcClip, const BlitRequest
     return true;
 }
 
-// A plain copy between surfaces of one format of an area already clipped to both; src may be
-// dst, overlap is handled. The effects' grain copies come here straight.
-void copySurface(Surface& dst, const Surface& src, const BlitArea& a);
-
 // Transfers an area already clipped to both surfaces. src may be dst; overlap is handled.
 // src is ignored for operations that read no source.
 void blitSurface(Surface& dst, const Surface* src, const BlitArea& a, Rop rop, const PixelConversion& conv);
