@@ -15,8 +15,12 @@ enum class Rop : uint8_t { Copy, NotCopy, And, Paint, Invert, Black, White };
 
 // The raster operations we draw; false for any other code.
 inline bool ropOf(uint32_t code, Rop& rop) {
+    // The copy first: it is nearly every call.
+    if (code == 0x00CC0020) {
+        rop = Rop::Copy;
+        return true;
+    }
     switch (code) {
-        case 0x00CC0020: rop = Rop::Copy; return true;
         case 0x00330008: rop = Rop::NotCopy; return true;
         case 0x008800C6: rop = Rop::And; return true;
         case 0x00EE0086: rop = Rop::Paint; return true;
