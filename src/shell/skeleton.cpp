@@ -85,6 +85,8 @@ BOOL AppInit(HINSTANCE hInstance, HINSTANCE hPrevInstance, int nCmdShow, LPSTR l
     hMainWindow = CreateWindowEx(WS_EX_TOPMOST, "WindowsScreenSaverClass", "", WS_POPUP | WS_VISIBLE, 0, 0,
                                  GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr,
                                  hInstance, nullptr);
+    // A saver that locks keeps every key and click from the rest of the desktop.
+    if (hMainWindow && IsPasswordProtected()) ZephyrGrabInput();
     return hMainWindow != nullptr;
 }
 

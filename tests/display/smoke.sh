@@ -25,7 +25,7 @@ else
 fi
 "$xscreen" panel $colour $kind 40 >"$work/panel" 2>&1 &
 pids+=($!)
-for _ in $(seq 50); do grep -q mapped "$work/panel" && break; sleep 0.1; done
+for _ in $(seq 100); do grep -q mapped "$work/panel" && break; sleep 0.1; done
 grep -q mapped "$work/panel" || fail "the panel did not come up"
 [ "$(uncovered)" = $((800 * 600)) ] || fail "the screen is not all the test colour, so the checks prove nothing"
 [ "$("$xscreen" cursor)" != 0 ] || fail "the pointer shows nothing before the saver, so the check proves nothing"
@@ -75,7 +75,12 @@ waitWindow() {
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.1
   done
-  fail "no window \"$1\" came up"
+  return 1
+}
+# A user types into a box once it shows that it has the keyboard.
+waitFocus() {
+  for _ in $(seq 50); do [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0; sleep 0.1; done
+  fail "the keyboard did not go to the window \"$(xdotool getwindowname "$1" 2>/dev/null)\""
 }
 waitGone() {
   for _ in $(seq 50); do xdotool search --name "$1" >/dev/null 2>&1 || return 0; sleep 0.1; done
@@ -84,28 +89,30 @@ waitGone() {
 "$zephyr" /c 2>"$work/err" &
 setup=$!
 pids+=($setup)
-dialog=$(waitWindow '^Diamondix Screen Saver Setup$')
+dialog=$(waitWindow '^Diamondix Screen Saver Setup$') || fail "the setup dialog did not come up"
 xwininfo -id "$dialog" | grep -q 'Width: 384' && xwininfo -id "$dialog" | grep -q 'Height: 360' ||
   fail "the setup window is not the dialog's size: $(xwininfo -id "$dialog" | grep -E 'Width|Height' | tr -s ' \n' ' ')"
 sleep 0.3
 xdotool mousemove --window "$dialog" 312 94 click 1  # Help
-help=$(waitWindow '^Diamondix Screen Saver Help$')
+help=$(waitWindow '^Diamondix Screen Saver Help$') || fail "Help brought up no help box"
 xprop -id "$help" WM_TRANSIENT_FOR | grep -q "$(printf '0x%x' "$dialog")" || fail "the help box does not stand over the dialog"
-sleep 0.3
+waitFocus "$help"
 xdotool key Escape
 waitGone '^Diamondix Screen Saver Help$'
+waitFocus "$dialog"
 xdotool mousemove --window "$dialog" 177 32 click 1  # one step faster
 sleep 0.3
 xdotool key alt+p
 sleep 0.3
 xdotool key alt+s
-waitWindow '^Change Password$' >/dev/null
-sleep 0.3
+box=$(waitWindow '^Change Password$') || fail "alt+s brought up no Change Password box"
+waitFocus "$box"
 xdotool type --delay 30 secret
 xdotool key Tab
 xdotool type --delay 30 secret
 xdotool key Return
 waitGone '^Change Password$'
+waitFocus "$dialog"
 xdotool mousemove --window "$dialog" 312 24 click 1  # OK
 for _ in $(seq 50); do kill -0 $setup 2>/dev/null || break; sleep 0.1; done
 kill -0 $setup 2>/dev/null && fail "OK did not close the setup dialog"

@@ -49,4 +49,12 @@ bool pollsRest();
 class Display;
 void openDisplay(Display& d);  // kernel; exits with code 2 when it cannot
 
+// How the real screen is shown, from the platform options (kernel).
+struct ScreenOptions {
+    bool hosted = false;          // in another program's X window, as a hack of xscreensaver
+    unsigned long hostWindow = 0;  // that window; 0 for the root window
+    int scale = 0;                // screen pixels per pixel of ours; 0 picks one
+};
+const ScreenOptions& screenOptions();
+
 }  // namespace platform

@@ -48,6 +48,8 @@ public:
     virtual void warpCursor(int x, int y) {}
     virtual void showCursor(bool show) {}
     virtual void raise() {}
+    // Keeps all input from other programs from now on; false where that cannot be had.
+    virtual bool grabInput() { return true; }
 
     // A real desktop shows each top-level window as a window of its own, framed and titled by
     // the desktop, until one covers the screen: from then on one covering window shows the

@@ -304,6 +304,11 @@ void hardwarePaletteChanged() { display().damageAll(); }
 
 }  // namespace platform
 
+BOOL ZephyrGrabInput(void) {
+    platform::ensureStarted();
+    return platform::display().backend().grabInput();
+}
+
 DWORD ZephyrScreenPixel(int x, int y) {
     platform::ensureStarted();
     const platform::Surface& s = platform::display().composed();

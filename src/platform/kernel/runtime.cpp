@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,6 +38,8 @@ struct Options {
     std::string seed;
     std::string trace;
     std::string record, seconds, size;
+    bool root = false;
+    std::string windowId;
 };
 Options options;
 bool started = false;
@@ -44,6 +47,7 @@ std::string displayKind;  // settled at start; the display opens at its first us
 std::string scriptPath;
 bool resting = true;
 bool seedFixed = false;
+ScreenOptions screen;
 WORD fixedSeed = 0;
 
 HINSTANCE instanceHandle(int n) {
@@ -112,6 +116,16 @@ bool anotherCopyRuns() {
     return other;
 }
 
+bool parseWindowId(const std::string& text, unsigned long& id) {
+    bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    const std::string digits = hex ? text.substr(2) : text;
+    if (digits.empty() || digits.size() > (hex ? 8u : 10u)) return false;
+    for (char c : digits)
+        if (!(c >= '0' && c <= '9') && !(hex && std::isxdigit(static_cast<unsigned char>(c)))) return false;
+    id = std::stoul(digits, nullptr, hex ? 16 : 10);
+    return id != 0 && id <= 0xFFFFFFFFul;
+}
+
 const char kUsage[] =
     "Usage: zephyr [PLATFORM OPTIONS] [/s | /c]\n"
     "  /s, -s, s    run the screen saver\n"
@@ -126,6 +140,11 @@ const char kUsage[] =
     "  --record=FILE.gif --seconds=N [--size=WIDTHxHEIGHT]\n"
     "                                            play the saver off-screen on the virtual clock for N\n"
     "                                            seconds into an animated GIF (default size 640x480)\n"
+    "  -root                                     as a hack of xscreensaver: play the saver in the window\n"
+    "                                            XSCREENSAVER_WINDOW names, else on the root window\n"
+    "  -window-id ID                             play the saver in the X window ID (decimal or 0x hex)\n"
+    "  ZEPHYR_SCALE=auto|1|2|3|4                 screen pixels per pixel of the show and the dialogs;\n"
+    "                                            auto keeps the height at 720 or more\n"
     "  --help, --version\n";
 
 }  // namespace
@@ -161,10 +180,25 @@ void ensureStarted() {
         seedFixed = true;
         fixedSeed = static_cast<WORD>(n);
     }
+    std::string host = !options.windowId.empty() ? options.windowId : options.root ? env("XSCREENSAVER_WINDOW") : "";
+    if (options.root || !host.empty()) {
+        if (displayKind != "sdl") fail("-root and -window-id play in an X window: they need the sdl display");
+        screen.hosted = true;
+        if (!host.empty() && !parseWindowId(host, screen.hostWindow))
+            fail("an X window id is a decimal or 0x hexadecimal number, not \"" + host + "\"");
+    }
+    std::string scale = env("ZEPHYR_SCALE");
+    if (scale.size() == 1 && scale[0] >= '1' && scale[0] <= '4') screen.scale = scale[0] - '0';
+    else if (!scale.empty() && scale != "auto") fail("ZEPHYR_SCALE must be auto, 1, 2, 3 or 4, not \"" + scale + "\"");
     clock().start(clockKind == "virtual");
     std::string error;
     if (!trace.empty() && !openTrace(trace, error)) fail(error);
     if (recording() && !startRecording(error)) fail(error);
+}
+
+const ScreenOptions& screenOptions() {
+    ensureStarted();
+    return screen;
 }
 
 bool pollsRest() {
@@ -223,6 +257,13 @@ int RunWinMain(int argc, char** argv, WINMAINPROC winMain) {
             value("--trace", platform::options.trace) || value("--record", platform::options.record) ||
             value("--seconds", platform::options.seconds) || value("--size", platform::options.size))
             continue;
+        // xscreensaver passes these with one dash or, since its sixth version, two.
+        if (a == "-root" || a == "--root") {
+            platform::options.root = true;
+            continue;
+        }
+        if (value("-window-id", platform::options.windowId) || value("--window-id", platform::options.windowId))
+            continue;
         if (value("--config-dir", configDir)) {
             setenv("ZEPHYR_CONFIG_DIR", configDir.c_str(), 1);
             continue;
@@ -236,9 +277,12 @@ int RunWinMain(int argc, char** argv, WINMAINPROC winMain) {
         cmdLine = "/s";
     }
     platform::ensureStarted();  // bad options fail here, before the program runs
+    // A hack plays the saver; xscreensaver runs one in each monitor's window at once.
+    const bool hosted = platform::screen.hosted;
+    if (hosted && cmdLine.empty()) cmdLine = "/s";
     // Before anything can open the display, so that a second copy shows nothing at all. A
     // recording is no copy: it neither yields to a running saver nor keeps one from starting.
-    HINSTANCE prev = !platform::recording() && platform::anotherCopyRuns() ? platform::instanceHandle(2) : nullptr;
+    HINSTANCE prev = !platform::recording() && !hosted && platform::anotherCopyRuns() ? platform::instanceHandle(2) : nullptr;
     int code = winMain(GetModuleInstance(), prev, cmdLine.data(), 1);
     // Ending on a signal is a clean end, whatever the mode would have answered.
     if (platform::closeEndedSession()) code = 0;

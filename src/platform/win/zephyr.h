@@ -23,6 +23,10 @@ int ZephyrLiveObjects(int kind);
 // BPP 4, 8 or 32. Fails while windows exist. Objects already made keep their formats.
 BOOL ZephyrSetDisplay(LPCSTR display);
 
+// Keeps every key and click from other programs and from the desktop's shortcuts while the
+// program runs, for a saver that locks the screen. FALSE where the desktop allows no program that.
+BOOL ZephyrGrabInput(void);
+
 // Reads one pixel of the composed screen as 0x00RRGGBB.
 DWORD ZephyrScreenPixel(int x, int y);
 

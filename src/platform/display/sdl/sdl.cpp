@@ -3,12 +3,16 @@
 #include <SDL2/SDL.h>
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
+#include <vector>
 
+#include "platform/core/internal.h"
 #include "platform/display/backend.h"
 #include "platform/display/keys.h"
 #include "platform/win/user.h"
@@ -56,6 +60,37 @@ int vkFromSdl(SDL_Keycode k) {
     return 0;
 }
 
+int floorDiv(long a, long b) { return static_cast<int>(a >= 0 ? a / b : -((-a + b - 1) / b)); }
+
+// Where a window shows pixels of ours: an area of it, and the size of that area in our pixels.
+// Each of ours covers a block of the window's, nearest neighbour, so that small text stays crisp.
+struct Viewport {
+    int x = 0, y = 0, w = 1, h = 1;  // the area, in the window's pixels
+    int ours_w = 1, ours_h = 1;
+    std::vector<int> cols, rows;     // for each of the area's columns and rows, ours
+
+    void set(int ax, int ay, int aw, int ah, int ow, int oh) {
+        x = ax, y = ay, w = std::max(aw, 1), h = std::max(ah, 1), ours_w = std::max(ow, 1), ours_h = std::max(oh, 1);
+        cols.resize(w);
+        rows.resize(h);
+        for (int i = 0; i < w; ++i) cols[i] = static_cast<int>(static_cast<long>(i) * ours_w / w);
+        for (int i = 0; i < h; ++i) rows[i] = static_cast<int>(static_cast<long>(i) * ours_h / h);
+    }
+    int left(int ox) const { return x + static_cast<int>((static_cast<long>(ox) * w + ours_w - 1) / ours_w); }
+    int top(int oy) const { return y + static_cast<int>((static_cast<long>(oy) * h + ours_h - 1) / ours_h); }
+    int oursX(int wx) const { return floorDiv(static_cast<long>(wx - x) * ours_w, w); }
+    int oursY(int wy) const { return floorDiv(static_cast<long>(wy - y) * ours_h, h); }
+};
+
+// Screen pixels per pixel of ours: as asked, else the most that keep 720 rows or more.
+int pickScale(int height) {
+    int asked = screenOptions().scale;
+    if (asked) return std::clamp(asked, 1, std::max(height, 1));
+    int s = 4;
+    while (s > 1 && height / s < 720) --s;
+    return s;
+}
+
 class SdlBackend : public Backend {
 public:
     bool open(std::string& error) {
@@ -75,11 +110,14 @@ public:
             error = std::string("cannot open the display: ") + SDL_GetError();
             return false;
         }
+        x11_ = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
+        if (x11_) watchX11Connection();
+        if (screenOptions().hosted) return openHost(error);
         displays_ = SDL_GetNumVideoDisplays();
         for (int i = 0; i < displays_; ++i) {
             SDL_Rect b;
             if (SDL_GetDisplayBounds(i, &b) != 0) continue;
-            if (all_.w == 0) all_ = b;
+            if (all_.w == 0) all_ = primary_ = b;  // the primary display comes first
             else SDL_UnionRect(&all_, &b, &all_);
             SDL_DisplayMode mode;
             if (SDL_GetCurrentDisplayMode(i, &mode) == 0 && mode.refresh_rate > 0)
@@ -89,12 +127,16 @@ public:
             error = "the display reports no screen";
             return false;
         }
-        x11_ = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
+        // The show plays on the primary display; the covering window blacks out every other.
+        scale_ = pickScale(primary_.h);
+        w_ = primary_.w / scale_;
+        h_ = primary_.h / scale_;
+        screen_.set(primary_.x - all_.x, primary_.y - all_.y, primary_.w, primary_.h, w_, h_);
         if (x11_) {
             int x, y;
             SDL_GetGlobalMouseState(&x, &y);
-            pointerX_ = x - all_.x;
-            pointerY_ = y - all_.y;
+            pointerX_ = floorDiv(x - primary_.x, scale_);
+            pointerY_ = floorDiv(y - primary_.y, scale_);
             pointerKnown_ = true;
         }
         return true;
@@ -102,13 +144,14 @@ public:
 
     ~SdlBackend() override {
         giveBackX11Focus();
-        for (auto& [id, w] : windows_) SDL_DestroyWindow(w);
-        if (cover_) SDL_DestroyWindow(cover_);
+        for (auto& [id, w] : windows_) SDL_DestroyWindow(w.window);
+        if (cover_ && cover_ != host_) SDL_DestroyWindow(cover_);
+        if (host_) SDL_DestroyWindow(host_);  // lets the window go; it stays its owner's
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
-    int width() const override { return all_.w; }
-    int height() const override { return all_.h; }
+    int width() const override { return w_; }
+    int height() const override { return h_; }
     int refreshHz() const override { return refresh_; }
     bool live() const override { return true; }
     bool pointer(int& x, int& y) const override {
@@ -118,7 +161,8 @@ public:
         return true;
     }
 
-    bool ownWindows() const override { return true; }
+    // In another program's window everything is drawn there; its input is that program's.
+    bool ownWindows() const override { return !host_; }
 
     void cover() override {
         // The window starts at the screen's bounds, borderless and on top, so that it covers
@@ -137,18 +181,35 @@ public:
         if (!x11_ && displays_ == 1) SDL_SetWindowFullscreen(cover_, SDL_WINDOW_FULLSCREEN_DESKTOP);
         SDL_ShowCursor(SDL_DISABLE);
         SDL_RaiseWindow(cover_);
+        if (grabWanted_) grab();
+    }
+
+    bool grabInput() override {
+        grabWanted_ = true;
+        if (host_) return true;  // the host's program locks, if anyone does
+        if (!x11_) {
+            std::fprintf(stderr, "zephyr: this desktop lets no program hold the keyboard, so the saver cannot lock "
+                                 "the screen; use the desktop's own lock\n");
+            if (cover_) SDL_SetWindowKeyboardGrab(cover_, SDL_TRUE);
+            return false;
+        }
+        if (cover_) grab();
+        return true;
     }
 
     void openWindow(uintptr_t id, const RECT& r, const std::string& title, uintptr_t owner) override {
-        SDL_Window* w = SDL_CreateWindow(title.c_str(), all_.x + r.left, all_.y + r.top, r.right - r.left,
-                                         r.bottom - r.top, SDL_WINDOW_HIDDEN);
+        const int s = scale_;
+        SDL_Window* w = SDL_CreateWindow(title.c_str(), primary_.x + r.left * s, primary_.y + r.top * s,
+                                         (r.right - r.left) * s, (r.bottom - r.top) * s, SDL_WINDOW_HIDDEN);
         if (!w) {
             std::fprintf(stderr, "zephyr: cannot open a window: %s\n", SDL_GetError());
             return;
         }
-        windows_[id] = w;
+        OwnWindow& o = windows_[id];
+        o.window = w;
+        o.view.set(0, 0, (r.right - r.left) * s, (r.bottom - r.top) * s, r.right - r.left, r.bottom - r.top);
         // A box stays with the window that owns it, above it, as a dialog of it.
-        if (SDL_Window* o = find(owner)) SDL_SetWindowModalFor(w, o);
+        if (OwnWindow* parent = find(owner)) SDL_SetWindowModalFor(w, parent->window);
         SDL_ShowWindow(w);
         SDL_SetCursor(nullptr);  // a new window takes the cursor as it stands, hidden or not
         activate(w);
@@ -157,34 +218,37 @@ public:
     void closeWindow(uintptr_t id) override {
         auto it = windows_.find(id);
         if (it == windows_.end()) return;
-        SDL_DestroyWindow(it->second);
+        SDL_DestroyWindow(it->second.window);
         windows_.erase(it);
     }
 
     void placeWindow(uintptr_t id, const RECT& r) override {
-        SDL_Window* w = find(id);
-        if (!w) return;
-        SDL_SetWindowPosition(w, all_.x + r.left, all_.y + r.top);
-        SDL_SetWindowSize(w, r.right - r.left, r.bottom - r.top);
+        OwnWindow* o = find(id);
+        if (!o) return;
+        const int s = scale_;
+        SDL_SetWindowPosition(o->window, primary_.x + r.left * s, primary_.y + r.top * s);
+        SDL_SetWindowSize(o->window, (r.right - r.left) * s, (r.bottom - r.top) * s);
+        o->view.set(0, 0, (r.right - r.left) * s, (r.bottom - r.top) * s, r.right - r.left, r.bottom - r.top);
     }
 
     void titleWindow(uintptr_t id, const std::string& title) override {
-        if (SDL_Window* w = find(id)) SDL_SetWindowTitle(w, title.c_str());
+        if (OwnWindow* o = find(id)) SDL_SetWindowTitle(o->window, title.c_str());
     }
 
     void activateWindow(uintptr_t id) override {
-        if (SDL_Window* w = find(id)) activate(w);
+        if (OwnWindow* o = find(id)) activate(o->window);
     }
 
     void present(const Surface& screen, const RECT* rects, int count) override {
-        if (cover_) show(cover_, screen, rects, count);
+        if (cover_) show(cover_, screen_, screen, rects, count);
     }
 
     void presentWindow(uintptr_t id, const Surface& image, const RECT* rects, int count) override {
-        if (SDL_Window* w = find(id)) show(w, image, rects, count);
+        if (OwnWindow* o = find(id)) show(o->window, o->view, image, rects, count);
     }
 
     void pump(std::deque<InputEvent>& out, uint32_t now, int timeoutMs) override {
+        if (grabWanted_ && cover_ && !host_ && x11_ && SDL_GetTicks() - lastGrabTry_ >= 1000) grab();
         SDL_Event ev;
         bool got = timeoutMs > 0 ? SDL_WaitEventTimeout(&ev, timeoutMs) : SDL_PollEvent(&ev);
         bool lost = false;
@@ -201,15 +265,110 @@ public:
     }
 
     void warpCursor(int x, int y) override {
-        if (cover_) SDL_WarpMouseInWindow(cover_, x, y);
-        else SDL_WarpMouseGlobal(all_.x + x, all_.y + y);
+        if (cover_) SDL_WarpMouseInWindow(cover_, screen_.left(x), screen_.top(y));
+        else if (!host_) SDL_WarpMouseGlobal(primary_.x + x * scale_, primary_.y + y * scale_);
     }
-    void showCursor(bool show) override { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+    void showCursor(bool show) override {
+        if (!host_) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+    }
     void raise() override {
-        if (cover_) SDL_RaiseWindow(cover_);
+        if (cover_ && !host_) SDL_RaiseWindow(cover_);
     }
 
 private:
+    struct OwnWindow {
+        SDL_Window* window = nullptr;
+        Viewport view;
+    };
+
+    // Shows the saver inside another program's X window (the root window when none is named),
+    // at that window's size, following its size as it changes.
+    bool openHost(std::string& error) {
+        unsigned long id = screenOptions().hostWindow;
+        // A window that is not there is a failure of the run, not of its options.
+        if (::Display* d = x11_ ? XOpenDisplay(nullptr) : nullptr) {
+            XWindowAttributes a;
+            if (!id) id = DefaultRootWindow(d);
+            bool there = XGetWindowAttributes(d, id, &a) != 0;
+            XCloseDisplay(d);
+            if (!there) {
+                std::fprintf(stderr, "zephyr: there is no X window 0x%lx (%lu)\n", id, id);
+                std::exit(1);
+            }
+        }
+        host_ = id ? SDL_CreateWindowFrom(reinterpret_cast<void*>(static_cast<uintptr_t>(id))) : nullptr;
+        if (!host_) {
+            char name[32];
+            std::snprintf(name, sizeof name, "0x%lx", id);
+            error = std::string("cannot show in the X window ") + name + ": " + SDL_GetError();
+            return false;
+        }
+        hostId_ = id;
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // to hear of the window's end
+        // SDL asks nothing of a window it did not make: its size and exposures are ours to ask for,
+        // and nothing more. Another program may hold its clicks, and its input is not ours.
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (SDL_GetWindowWMInfo(host_, &info) && info.subsystem == SDL_SYSWM_X11) {
+            XSelectInput(info.info.x11.display, info.info.x11.window, StructureNotifyMask | ExposureMask);
+            XFlush(info.info.x11.display);
+        }
+        int hw = 0, hh = 0;
+        SDL_GetWindowSize(host_, &hw, &hh);
+        if (hw <= 0 || hh <= 0) {
+            error = "the X window has no size";
+            return false;
+        }
+        scale_ = pickScale(hh);
+        w_ = std::max(hw / scale_, 1);
+        h_ = std::max(hh / scale_, 1);
+        screen_.set(0, 0, hw, hh, w_, h_);
+        cover_ = host_;
+        return true;
+    }
+
+    // A display that goes away (its server killed) ends the program at once, with a word why;
+    // libX11 would otherwise leave it polling a dead connection. A request about a window that
+    // went meanwhile (a box just closed, a message of the window manager's still on its way)
+    // fails harmlessly; libX11's own handler would end the program for it.
+    static void watchX11Connection() {
+        XSetIOErrorHandler([](::Display*) -> int {
+            static const char message[] = "zephyr: the display went away\n";
+            (void)!write(2, message, sizeof message - 1);
+            _exit(1);
+        });
+        XSetErrorHandler([](::Display*, XErrorEvent* e) -> int {
+            if (e->error_code != BadWindow)
+                std::fprintf(stderr, "zephyr: the X server refused request %d (error %d)\n", e->request_code,
+                             e->error_code);
+            return 0;
+        });
+    }
+
+    // Keeps every key and click for the saver, so that no other program and no shortcut of the
+    // window manager sees them. Another program may hold them for a moment (a menu open), and SDL
+    // lets go of them whenever the keyboard focus comes or goes: so they are taken again then,
+    // and every second for as long as the saver runs.
+    void grab() {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (!SDL_GetWindowWMInfo(cover_, &info) || info.subsystem != SDL_SYSWM_X11) return;
+        ::Display* d = info.info.x11.display;
+        ::Window w = info.info.x11.window;
+        lastGrabTry_ = SDL_GetTicks();
+        keyboardHeld_ = XGrabKeyboard(d, w, True, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+        pointerHeld_ = XGrabPointer(d, w, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
+                                    GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
+        XFlush(d);
+        if (keyboardHeld_ && pointerHeld_) {
+            if (grabFailures_ >= kGrabTries) std::fprintf(stderr, "zephyr: the keyboard and the pointer are held now\n");
+            grabFailures_ = 0;
+        } else if (++grabFailures_ == kGrabTries) {
+            std::fprintf(stderr, "zephyr: another program holds the %s, so the screen is not locked yet; trying again "
+                                 "every second\n", keyboardHeld_ ? "pointer" : "keyboard");
+        }
+    }
+
     // Raises a window and gives it the keyboard. A window manager does that on request; with none,
     // the keyboard would stay where the pointer is, or go nowhere once a box that had it closes.
     void activate(SDL_Window* w) {
@@ -223,51 +382,59 @@ private:
         XFlush(d);
     }
 
-    SDL_Window* find(uintptr_t id) const {
+    OwnWindow* find(uintptr_t id) {
         auto it = windows_.find(id);
-        return it == windows_.end() ? nullptr : it->second;
+        return it == windows_.end() ? nullptr : &it->second;
     }
 
-    // Our window for an SDL window: 0 for the covering one, whose positions are the screen's.
-    bool windowOf(Uint32 sdlId, uintptr_t& id) const {
+    // Our window for an SDL window, 0 for the covering one, and where it shows our pixels.
+    const Viewport* windowOf(Uint32 sdlId, uintptr_t& id) const {
         SDL_Window* w = SDL_GetWindowFromID(sdlId);
-        if (!w) return false;
+        if (!w) return nullptr;
         if (w == cover_) {
             id = 0;
-            return true;
+            return &screen_;
         }
-        for (const auto& [ours, sdl] : windows_)
-            if (sdl == w) {
+        for (const auto& [ours, o] : windows_)
+            if (o.window == w) {
                 id = ours;
-                return true;
+                return &o.view;
             }
-        return false;
+        return nullptr;
     }
 
-    // Copies rectangles of a 32-bit image to a window.
-    static void show(SDL_Window* window, const Surface& image, const RECT* rects, int count) {
+    // Copies rectangles of a 32-bit image to the viewport of a window.
+    static void show(SDL_Window* window, const Viewport& v, const Surface& image, const RECT* rects, int count) {
         SDL_Surface* s = SDL_GetWindowSurface(window);
         if (!s) return;
         bool direct = s->format->format == SDL_PIXELFORMAT_RGB888 || s->format->format == SDL_PIXELFORMAT_XRGB8888 ||
                       s->format->format == SDL_PIXELFORMAT_ARGB8888;
+        bool same = v.w == v.ours_w && v.h == v.ours_h;
+        auto row = [s](int y) { return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch); };
         std::vector<SDL_Rect> out;
         if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
         for (int i = 0; i < count; ++i) {
             RECT r = rects[i];
-            r.right = std::min({r.right, s->w, image.width});
-            r.bottom = std::min({r.bottom, s->h, image.height});
-            if (r.right <= r.left || r.bottom <= r.top) continue;
-            for (int y = r.top; y < r.bottom; ++y) {
-                const uint32_t* src = image.row32(y) + r.left;
-                auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch) + r.left;
-                if (direct) {
-                    std::copy(src, src + (r.right - r.left), dst);
-                } else {
-                    for (int x = 0; x < r.right - r.left; ++x)
-                        dst[x] = SDL_MapRGB(s->format, (src[x] >> 16) & 0xFF, (src[x] >> 8) & 0xFF, src[x] & 0xFF);
+            r.right = std::min(r.right, image.width);
+            r.bottom = std::min(r.bottom, image.height);
+            // The rectangle in the window's pixels, within the window.
+            int x0 = std::max(v.left(r.left), 0), x1 = std::min({v.left(r.right), s->w, v.x + v.w});
+            int y0 = std::max(v.top(r.top), 0), y1 = std::min({v.top(r.bottom), s->h, v.y + v.h});
+            if (x1 <= x0 || y1 <= y0) continue;
+            for (int y = y0; y < y1; ++y) {
+                int sy = v.rows[y - v.y];
+                uint32_t* dst = row(y);
+                if (!same && y > y0 && direct && v.rows[y - 1 - v.y] == sy) {
+                    std::copy(row(y - 1) + x0, row(y - 1) + x1, dst + x0);  // the row above, again
+                    continue;
+                }
+                const uint32_t* src = image.row32(sy);
+                for (int x = x0; x < x1; ++x) {
+                    uint32_t p = src[same ? x - v.x : v.cols[x - v.x]];
+                    dst[x] = direct ? p : SDL_MapRGB(s->format, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
                 }
             }
-            out.push_back(SDL_Rect{r.left, r.top, r.right - r.left, r.bottom - r.top});
+            out.push_back(SDL_Rect{x0, y0, x1 - x0, y1 - y0});
         }
         if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
         if (!out.empty()) SDL_UpdateWindowSurfaceRects(window, out.data(), static_cast<int>(out.size()));
@@ -276,8 +443,8 @@ private:
     // Asks the window manager, before the window is mapped, for a fullscreen window above the
     // others (one fullscreen window would take a single monitor, so several keep ABOVE alone),
     // and gives the window a black background that the server paints the moment it is mapped,
-    // before the first present. Notes whether keys went where the pointer is, the server's
-    // default, before the window takes them.
+    // before the first present, and on every monitor that the show leaves alone. Notes whether
+    // keys went where the pointer is, the server's default, before the window takes them.
     void prepareX11Window(bool fullscreen) {
         SDL_SysWMinfo info;
         SDL_VERSION(&info.version);
@@ -310,6 +477,7 @@ private:
 
     void translate(const SDL_Event& ev, std::deque<InputEvent>& out, bool& lost) {
         InputEvent e;
+        const Viewport* v = nullptr;
         switch (ev.type) {
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
@@ -327,18 +495,18 @@ private:
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 e.kind = InputEvent::Button;
-                if (!windowOf(ev.button.windowID, e.window)) return;
+                if (!(v = windowOf(ev.button.windowID, e.window))) return;
                 e.down = ev.type == SDL_MOUSEBUTTONDOWN;
                 e.button = ev.button.button == SDL_BUTTON_LEFT ? 0 : ev.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
-                e.x = ev.button.x;
-                e.y = ev.button.y;
+                e.x = v->oursX(ev.button.x);
+                e.y = v->oursY(ev.button.y);
                 out.push_back(e);
                 return;
             case SDL_MOUSEMOTION:
                 e.kind = InputEvent::MoveTo;
-                if (!windowOf(ev.motion.windowID, e.window)) return;
-                e.x = ev.motion.x;
-                e.y = ev.motion.y;
+                if (!(v = windowOf(ev.motion.windowID, e.window))) return;
+                e.x = v->oursX(ev.motion.x);
+                e.y = v->oursY(ev.motion.y);
                 // Where the pointer was not known at the start, the first report only places it.
                 e.placed = !pointerKnown_;
                 pointerKnown_ = true;
@@ -347,15 +515,28 @@ private:
             case SDL_WINDOWEVENT:
                 if (!windowOf(ev.window.windowID, e.window)) return;
                 switch (ev.window.event) {
-                    case SDL_WINDOWEVENT_FOCUS_LOST: lost = true; return;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: lost = false; e.kind = InputEvent::FocusGained; break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        lost = true;
+                        if (grabWanted_ && !e.window && !host_ && x11_) grab();
+                        return;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        lost = false;
+                        if (grabWanted_ && !e.window && !host_ && x11_) grab();
+                        e.kind = InputEvent::FocusGained;
+                        break;
                     case SDL_WINDOWEVENT_EXPOSED: e.kind = InputEvent::Expose; break;
                     case SDL_WINDOWEVENT_CLOSE: e.kind = InputEvent::Close; break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        // The host window took a new size: the show fills it as before.
+                        if (!host_ || e.window) return;
+                        screen_.set(0, 0, ev.window.data1, ev.window.data2, w_, h_);
+                        e.kind = InputEvent::Expose;
+                        break;
                     case SDL_WINDOWEVENT_MOVED:
                         if (!e.window) return;
                         e.kind = InputEvent::Placed;
-                        e.x = ev.window.data1 - all_.x;
-                        e.y = ev.window.data2 - all_.y;
+                        e.x = floorDiv(ev.window.data1 - primary_.x, scale_);
+                        e.y = floorDiv(ev.window.data2 - primary_.y, scale_);
                         break;
                     default: return;
                 }
@@ -365,18 +546,37 @@ private:
                 e.kind = InputEvent::Quit;
                 out.push_back(e);
                 return;
+            case SDL_SYSWMEVENT:
+                // The host's window gone, there is nothing left to show on.
+                if (ev.syswm.msg->subsystem == SDL_SYSWM_X11 && ev.syswm.msg->msg.x11.event.type == DestroyNotify &&
+                    ev.syswm.msg->msg.x11.event.xdestroywindow.window == hostId_) {
+                    std::fprintf(stderr, "zephyr: the X window 0x%lx (%lu) went away\n", hostId_, hostId_);
+                    _exit(1);
+                }
+                return;
             default:
                 return;
         }
     }
 
-    SDL_Rect all_{0, 0, 0, 0};  // every display
+    static constexpr int kGrabTries = 5;
+
+    SDL_Rect all_{0, 0, 0, 0};      // every display
+    SDL_Rect primary_{0, 0, 0, 0};  // the one the show plays on
     int displays_ = 0, refresh_ = 60;
+    int scale_ = 1;
+    int w_ = 0, h_ = 0;  // the screen in our pixels
     bool x11_ = false;
-    SDL_Window* cover_ = nullptr;
-    std::map<uintptr_t, SDL_Window*> windows_;  // windows of their own, by our window
+    SDL_Window* cover_ = nullptr;  // the covering window, or the host's
+    SDL_Window* host_ = nullptr;   // another program's window that the saver plays in
+    unsigned long hostId_ = 0;
+    Viewport screen_;              // where the covering window shows the screen
+    std::map<uintptr_t, OwnWindow> windows_;  // windows of their own, by our window
     bool pointerKnown_ = false;
     int pointerX_ = 0, pointerY_ = 0;
+    bool grabWanted_ = false, keyboardHeld_ = false, pointerHeld_ = false;
+    Uint32 lastGrabTry_ = 0;
+    int grabFailures_ = 0;
     ::Display* xDisplay_ = nullptr;  // X11 only
     ::Window xWindow_ = 0;
     bool focusWasPointerRoot_ = false;
