@@ -3,7 +3,8 @@
 # client, named by -window-id (hex or decimal) or by XSCREENSAVER_WINDOW with -root, at that
 # window's size and nowhere else, follows the window when it is resized, leaves the keys and clicks
 # in it to their owner, and ends cleanly on SIGTERM. Without the variable, -root plays on the root
-# window. A window that does not exist, or goes away while the show runs, is an error.
+# window. A window that does not exist, or goes away while the show runs, is an error (and so is
+# the X server going away: lost.sh).
 # Usage: hack.sh ZEPHYR XSCREEN
 set -u
 . "$(dirname "$0")/lib.sh" "$@"
@@ -104,12 +105,4 @@ stopHost
 waitEnd 50 "its window going away"
 [ $code = 1 ] || fail "exit code $code after the window went away"
 [ -s "$work/err" ] || fail "no error after the window went away"
-
-# The X server going away is a failure too, never a program left spinning.
-startHost 320x200+0+0
-startSaver -window-id "$host"
-waitDrawn 320 200
-kill $server
-waitEnd 20 "the X server going away"
-[ $code != 0 ] || fail "exit code 0 after the X server went away"
 echo "1 passed, 0 failed"
