@@ -135,8 +135,10 @@ public:
         if (x11_) {
             int x, y;
             SDL_GetGlobalMouseState(&x, &y);
-            pointerX_ = floorDiv(x - primary_.x, scale_);
-            pointerY_ = floorDiv(y - primary_.y, scale_);
+            InputEvent at;
+            place(screen_, x - all_.x, y - all_.y, at);
+            pointerX_ = at.x;
+            pointerY_ = at.y;
             pointerKnown_ = true;
         }
         return true;
@@ -475,6 +477,17 @@ private:
         if (focus == xWindow_) XSetInputFocus(xDisplay_, PointerRoot, RevertToPointerRoot, CurrentTime);
     }
 
+    // Our position for a place in a window. Over the displays the show leaves black, the pointer
+    // is folded onto the show's, so that moving it there is movement the saver sees.
+    void place(const Viewport& v, int wx, int wy, InputEvent& e) const {
+        if (&v == &screen_ && !host_) {
+            wx = v.x + ((wx - v.x) % v.w + v.w) % v.w;
+            wy = v.y + ((wy - v.y) % v.h + v.h) % v.h;
+        }
+        e.x = v.oursX(wx);
+        e.y = v.oursY(wy);
+    }
+
     void translate(const SDL_Event& ev, std::deque<InputEvent>& out, bool& lost) {
         InputEvent e;
         const Viewport* v = nullptr;
@@ -498,15 +511,13 @@ private:
                 if (!(v = windowOf(ev.button.windowID, e.window))) return;
                 e.down = ev.type == SDL_MOUSEBUTTONDOWN;
                 e.button = ev.button.button == SDL_BUTTON_LEFT ? 0 : ev.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
-                e.x = v->oursX(ev.button.x);
-                e.y = v->oursY(ev.button.y);
+                place(*v, ev.button.x, ev.button.y, e);
                 out.push_back(e);
                 return;
             case SDL_MOUSEMOTION:
                 e.kind = InputEvent::MoveTo;
                 if (!(v = windowOf(ev.motion.windowID, e.window))) return;
-                e.x = v->oursX(ev.motion.x);
-                e.y = v->oursY(ev.motion.y);
+                place(*v, ev.motion.x, ev.motion.y, e);
                 // Where the pointer was not known at the start, the first report only places it.
                 e.placed = !pointerKnown_;
                 pointerKnown_ = true;
