@@ -24,6 +24,10 @@ RECT clipToScreen(const RECT& r, int w, int h) {
 
 bool empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
+bool contains(const RECT& outer, const RECT& r) {
+    return r.left >= outer.left && r.top >= outer.top && r.right <= outer.right && r.bottom <= outer.bottom;
+}
+
 }  // namespace
 
 bool validDisplayKind(const std::string& kind, const std::string& scriptPath, std::string& error) {
@@ -40,20 +44,21 @@ bool validDisplayKind(const std::string& kind, const std::string& scriptPath, st
 }
 
 namespace {
-bool opened = false;
-}
+Display* opened = nullptr;
 
-Display& display() {
+// Apart from display(), which is called several times for every grain an effect draws.
+[[gnu::noinline, gnu::cold]] Display& openOnce() {
     static Display d;
-    if (!opened) {
-        opened = true;  // first, since opening may ask for the display
-        openDisplay(d);
-    }
+    opened = &d;  // first, since opening may ask for the display
+    openDisplay(d);
     return d;
 }
+}  // namespace
+
+Display& display() { return opened ? *opened : openOnce(); }
 
 void closeDisplay() {
-    if (opened) display().close();
+    if (opened) opened->close();
 }
 
 void Display::start(int w, int h, int bpp) {
@@ -62,6 +67,7 @@ void Display::start(int w, int h, int bpp) {
     bpp_ = bpp;
     screen_.reset(w, h, bpp);
     rgb_.reset(bpp != 32 ? w : 0, bpp != 32 ? h : 0, 32);
+    newBackend();
     int x = w / 2, y = h / 2;
     backend_->pointer(x, y);
     setCursor(x, y, false);
@@ -100,7 +106,13 @@ bool Display::reformat(const std::string& kind, std::string& error) {
 void Display::close() {
     std::string error;
     backend_ = makeHeadlessBackend(width_, height_, "", 0, error);
+    newBackend();
     views_.clear();
+}
+
+void Display::newBackend() {
+    live_ = backend_ && backend_->live();
+    polled_ = false;
 }
 
 void Display::windowShown(uintptr_t id, const RECT& r, const std::string& title, uintptr_t owner) {
@@ -139,6 +151,8 @@ void Display::windowActivated(uintptr_t id) {
 }
 
 void Display::damage(const RECT& screenRect) {
+    // Grains of an effect mostly fall inside the box the last ones collapsed into.
+    if (!damage_.empty() && contains(damage_.back(), screenRect)) return;
     RECT r = clipToScreen(screenRect, width_, height_);
     if (empty(r)) return;
     // Many small rectangles (a dissolve) collapse into their bounding box.
@@ -153,7 +167,7 @@ void Display::damage(const RECT& screenRect) {
         damage_.resize(1);
     }
     for (auto& d : damage_)
-        if (r.left >= d.left && r.top >= d.top && r.right <= d.right && r.bottom <= d.bottom) return;
+        if (contains(d, r)) return;
     damage_.push_back(r);
 }
 
@@ -175,7 +189,7 @@ void Display::composeDamage() {
 void Display::presentDamage() {
     if (damage_.empty()) return;
     composeDamage();
-    if (backend_ && backend_->live()) {
+    if (live_) {
         if (views_.empty()) backend_->present(bpp_ == 32 ? screen_ : rgb_, damage_.data(), static_cast<int>(damage_.size()));
         // Each window of its own shows its own pixels, whatever lies over it on the screen.
         for (const auto& [id, r] : views_) {
@@ -196,7 +210,7 @@ void Display::presentDamage() {
 
 int Display::presentDueIn() const {
     // Off-screen, composing waits until someone looks.
-    if (damage_.empty() || !backend_ || !backend_->live()) return -1;
+    if (damage_.empty() || !live_) return -1;
     auto period = std::chrono::nanoseconds(1000000000 / std::max(backend_->refreshHz(), 1));
     auto left = lastPresent_ + period - std::chrono::steady_clock::now();
     if (left <= left.zero()) return 0;
@@ -274,14 +288,17 @@ void Display::toScreen(std::deque<InputEvent>& events, size_t first) {
     events.resize(kept);
 }
 
-void Display::pump(std::deque<InputEvent>& out, uint32_t now, int timeoutMs) {
+void Display::pumpBackend(std::deque<InputEvent>& out, uint32_t now, int timeoutMs) {
     if (!backend_) return;
+    polled_ = !live_;
+    polledAt_ = now;
     int due = presentDueIn();
     if (due >= 0) timeoutMs = std::min(timeoutMs, due);
-    size_t first = out.size();
+    // Most polls bring nothing, and a deque's size takes some counting.
+    const bool had = !out.empty();
+    const size_t first = had ? out.size() : 0;
     backend_->pump(out, now, timeoutMs);
-    // Most polls bring nothing: an effect polls after every grain.
-    if (out.size() > first) {
+    if (had ? out.size() > first : !out.empty()) {
         toScreen(out, first);
         dropStillMotion(out, first);
     }

@@ -40,7 +40,12 @@ public:
 
     // Input from the backend that is due now; waits up to timeoutMs in real time, less when
     // damage falls due meanwhile, and then presents it.
-    void pump(std::deque<InputEvent>& out, uint32_t now, int timeoutMs);
+    void pump(std::deque<InputEvent>& out, uint32_t now, int timeoutMs) {
+        // Off-screen, input is due at set times only: a second look at the same millisecond
+        // finds nothing new. Effects look twice after every grain (the pointer, then the queue).
+        if (polled_ && timeoutMs == 0 && now == polledAt_) return;
+        pumpBackend(out, now, timeoutMs);
+    }
 
     // Top-level windows coming and going (screen rectangles). One that covers the screen
     // brings up the covering window; until then, on a desktop, each is a window of its own.
@@ -54,6 +59,8 @@ public:
 
 private:
     void start(int w, int h, int bpp);
+    void newBackend();  // after backend_ changed
+    void pumpBackend(std::deque<InputEvent>& out, uint32_t now, int timeoutMs);
     void composeDamage();
     void presentDamage();
     // Milliseconds until the pending damage is due on the real screen; -1 when none waits.
@@ -65,6 +72,10 @@ private:
     void toScreen(std::deque<InputEvent>& events, size_t first);
 
     std::unique_ptr<Backend> backend_;
+    bool live_ = false;  // backend_->live(), asked on every poll
+    // Whether the last poll went to an off-screen backend, and when.
+    bool polled_ = false;
+    uint32_t polledAt_ = 0;
     int width_ = 0, height_ = 0, bpp_ = 32;
     Surface screen_;  // display format
     Surface rgb_;     // 32-bit image of screen_ (formats below 32 bits)

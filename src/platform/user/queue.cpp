@@ -252,6 +252,7 @@ HWND invalidWindow(HWND h, HWND filter) {
 }
 
 bool takePaint(MSG& msg, HWND filter) {
+    if (!anyAwaitsPaint()) return false;
     for (HWND h : zOrder())
         if (HWND found = invalidWindow(h, filter)) {
             msg = MSG{found, WM_PAINT, 0, 0, now(), display().cursor()};

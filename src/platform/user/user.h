@@ -40,6 +40,7 @@ struct Window {
 
 HandleTable<Window>& windows();
 Window* window(HWND h);
+bool anyAwaitsPaint();  // whether any window, shown or not, waits for its paint
 Window* topLevelOf(Window* w);
 // Top-level windows from bottom to top.
 std::vector<HWND>& zOrder();

@@ -32,6 +32,14 @@ bool isEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 uintptr_t id(HWND h) { return reinterpret_cast<uintptr_t>(h); }
 
+// Windows whose hasInvalid is set: most polls of the queue then need not look for a paint.
+int awaitingPaint = 0;
+
+void setInvalid(Window* w, bool invalid) {
+    if (w->hasInvalid != invalid) awaitingPaint += invalid ? 1 : -1;
+    w->hasInvalid = invalid;
+}
+
 // Origin of w's client area inside its top-level window's backing surface.
 void originInTop(Window* w, int& x, int& y) {
     x = y = 0;
@@ -65,6 +73,8 @@ HandleTable<Window>& windows() {
 }
 
 Window* window(HWND h) { return windows().get(h); }
+
+bool anyAwaitsPaint() { return awaitingPaint != 0; }
 
 Window* topLevelOf(Window* w) {
     while (w && w->parent) w = window(w->parent);
@@ -159,24 +169,31 @@ void forgetWindow(HWND h) {
 
 bool windowTarget(HWND hwnd, WindowTarget& target) {
     Window* w = window(hwnd);
-    Window* top = topLevelOf(w);
-    if (!top) return false;
-    target.surface = &top->backing;
-    originInTop(w, target.originX, target.originY);
-    RECT clip{target.originX, target.originY, target.originX + w->rect.right - w->rect.left,
-              target.originY + w->rect.bottom - w->rect.top};
-    // Children clip to every parent.
-    for (Window* p = window(w->parent); p; p = window(p->parent)) {
-        int px, py;
-        originInTop(p, px, py);
-        clip = intersect(clip, RECT{px, py, px + p->rect.right - p->rect.left, py + p->rect.bottom - p->rect.top});
+    if (!w) return false;
+    // Children clip to every parent; a top-level window (every grain of an effect) has none.
+    RECT clip{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top};
+    Window* top = w;
+    if (w->parent) {
+        top = topLevelOf(w);
+        if (!top) return false;
+        originInTop(w, target.originX, target.originY);
+        clip = RECT{target.originX, target.originY, target.originX + clip.right, target.originY + clip.bottom};
+        for (Window* p = window(w->parent); p; p = window(p->parent)) {
+            int px, py;
+            originInTop(p, px, py);
+            clip = intersect(clip, RECT{px, py, px + p->rect.right - p->rect.left, py + p->rect.bottom - p->rect.top});
+        }
+    } else {
+        target.originX = target.originY = 0;
     }
+    target.surface = &top->backing;
     target.clip = intersect(clip, RECT{0, 0, top->backing.width, top->backing.height});
     return true;
 }
 
 void windowDamaged(HWND hwnd, const RECT& r) {
-    Window* top = topLevelOf(window(hwnd));
+    Window* w = window(hwnd);
+    Window* top = w && w->parent ? topLevelOf(w) : w;
     if (!top || !top->visible) return;
     display().damage(RECT{r.left + top->rect.left, r.top + top->rect.top, r.right + top->rect.left,
                           r.bottom + top->rect.top});
@@ -309,6 +326,7 @@ BOOL DestroyWindow(HWND h) {
                                                          p->children.end());
     auto& z = platform::zOrder();
     z.erase(std::remove(z.begin(), z.end(), h), z.end());
+    platform::setInvalid(w, false);
     platform::windows().remove(h);
     return TRUE;
 }
@@ -423,7 +441,7 @@ BOOL InvalidateRect(HWND h, LPCRECT r, BOOL erase) {
         w->invalid = RECT{std::min(w->invalid.left, a.left), std::min(w->invalid.top, a.top),
                           std::max(w->invalid.right, a.right), std::max(w->invalid.bottom, a.bottom)};
     else w->invalid = a;
-    w->hasInvalid = true;
+    platform::setInvalid(w, true);
     w->erase = w->erase || erase;
     return TRUE;
 }
@@ -442,7 +460,7 @@ HDC BeginPaint(HWND h, LPPAINTSTRUCT ps) {
     ps->hdc = dc;
     ps->rcPaint = w->hasInvalid ? w->invalid : RECT{0, 0, 0, 0};
     bool erase = w->erase;
-    w->hasInvalid = false;
+    platform::setInvalid(w, false);
     w->erase = false;
     ps->fErase = erase && !SendMessage(h, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
     return dc;
