@@ -56,6 +56,18 @@ bool shownInTop(Window* w) {
     return true;
 }
 
+// Effects copy thousands of grains to one window between changes to any window, so the last
+// window's target is kept until a window is moved, resized or destroyed.
+uint64_t placesChanged = 0;
+struct {
+    HWND hwnd = nullptr;
+    uint64_t seen = 0;
+    Window* top = nullptr;
+    WindowTarget target;
+} lastTarget;
+
+bool lastTargetIs(HWND hwnd) { return hwnd == lastTarget.hwnd && lastTarget.seen == placesChanged; }
+
 void damageWindow(Window* w) {
     Window* top = topLevelOf(w);
     if (!top || !top->visible) return;
@@ -168,6 +180,10 @@ void forgetWindow(HWND h) {
 }
 
 bool windowTarget(HWND hwnd, WindowTarget& target) {
+    if (lastTargetIs(hwnd)) {
+        target = lastTarget.target;
+        return true;
+    }
     Window* w = window(hwnd);
     if (!w) return false;
     // Children clip to every parent; a top-level window (every grain of an effect) has none.
@@ -188,12 +204,12 @@ bool windowTarget(HWND hwnd, WindowTarget& target) {
     }
     target.surface = &top->backing;
     target.clip = intersect(clip, RECT{0, 0, top->backing.width, top->backing.height});
+    lastTarget = {hwnd, placesChanged, top, target};
     return true;
 }
 
 void windowDamaged(HWND hwnd, const RECT& r) {
-    Window* w = window(hwnd);
-    Window* top = w && w->parent ? topLevelOf(w) : w;
+    Window* top = lastTargetIs(hwnd) ? lastTarget.top : topLevelOf(window(hwnd));
     if (!top || !top->visible) return;
     display().damage(RECT{r.left + top->rect.left, r.top + top->rect.top, r.right + top->rect.left,
                           r.bottom + top->rect.top});
@@ -328,6 +344,7 @@ BOOL DestroyWindow(HWND h) {
     z.erase(std::remove(z.begin(), z.end(), h), z.end());
     platform::setInvalid(w, false);
     platform::windows().remove(h);
+    ++platform::placesChanged;
     return TRUE;
 }
 
@@ -521,6 +538,7 @@ BOOL MoveWindow(HWND h, int x, int y, int width, int height, BOOL repaint) {
     if (w->visible) platform::damageWindow(w);
     w->rect = RECT{x, y, x + width, y + height};
     if (!w->parent && sized) w->backing.reset(width, height, w->backing.bpp);
+    ++platform::placesChanged;
     if (!w->parent && w->visible) platform::display().windowPlaced(platform::id(h), w->rect);
     SendMessage(h, WM_MOVE, 0, MAKELPARAM(x, y));
     if (sized) SendMessage(h, WM_SIZE, 0, MAKELPARAM(width, height));
