@@ -47,9 +47,10 @@ startOpenbox() {
   fail "openbox did not start"
 }
 
-# The id of a window of xscreen's, which tells it in FILE once the window is up.
+# The id of a window of xscreen's, which tells it in FILE once the window is up (a window
+# manager on a busy machine may take seconds to map it).
 mappedId() {  # FILE
-  for _ in $(seq 50); do grep -q '^mapped' "$1" && break; sleep 0.1; done
+  for _ in $(seq 100); do grep -q '^mapped' "$1" && break; sleep 0.1; done
   awk '/^mapped/ {print $2}' "$1"
 }
 

@@ -16,7 +16,7 @@ mkdir "$work/conf.d"  # empty: no snippet of the system's own comes in
 # Shares the console it was started from and never switches away from it.
 startServer Xorg -config "$here/dummy-xorg.conf" -configdir "$work/conf.d" -sharevts -novtswitch \
             -logfile "$work/xorg.log" ||
-  skip "Xorg did not start: $(grep -h '(EE)' "$work/xorg.log" 2>/dev/null | tail -n 3 | tr -s ' \n' ' ')"
+  skip "Xorg did not start: $(sed -n '/Fatal server error/{n;p;q}' "$work/server.log" 2>/dev/null)"
 primary=1280x720+0+0
 second=1024x768+1280+0
 monitors=$(xrandr --listmonitors)

@@ -25,6 +25,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -129,13 +130,23 @@ Window makeWindow(Screen& s, const char* colour, int x, int y, int w, int h) {
     return win;
 }
 
-// Maps the window, waits until the server shows it and says so with its id.
+// Maps the window, waits until the server shows it and says so with its id. A window manager that
+// is still starting can lose the request, so it is made again every second until it is granted.
 void mapAndTell(Screen& s, Window w, long events) {
     XSelectInput(s.d, w, StructureNotifyMask | events);
-    XMapWindow(s.d, w);
-    for (XEvent e;;) {
-        XNextEvent(s.d, &e);
-        if (e.type == MapNotify) break;
+    for (bool mapped = false; !mapped;) {
+        XMapWindow(s.d, w);
+        XFlush(s.d);
+        pollfd fd{ConnectionNumber(s.d), POLLIN, 0};
+        for (double asked = nowMs(); !mapped && nowMs() - asked < 1000;) {
+            if (!XPending(s.d)) {
+                poll(&fd, 1, 100);
+                continue;
+            }
+            XEvent e;
+            XNextEvent(s.d, &e);
+            mapped = e.type == MapNotify;
+        }
     }
     std::printf("mapped 0x%lx\n", w);
     std::fflush(stdout);
