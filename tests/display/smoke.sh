@@ -9,6 +9,11 @@ set -u
 . "$(dirname "$0")/lib.sh" "$@"
 startXvfb
 uncovered() { "$xscreen" count $colour; }
+# A user types into a window once it shows that it has the keyboard.
+waitFocus() {
+  for _ in $(seq 50); do [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0; sleep 0.1; done
+  fail "the keyboard did not go to the window \"$(xdotool getwindowname "$1" 2>/dev/null)\""
+}
 waitEnded() {
   waitEnd 100 "$1"
   [ $code = 0 ] || fail "exit code $code after $1"
@@ -52,6 +57,7 @@ if [ -n "$wm" ]; then
   sleep 0.5
   kill -0 $saver 2>/dev/null || fail "the saver ended when it lost the focus"
   [ "$(uncovered)" = 0 ] || fail "the saver no longer covers the screen after it lost the focus"
+  waitFocus "$(xdotool search --name '^Zephyr$' | head -n1)"
 fi
 xdotool key a
 waitEnded "a key"
@@ -76,11 +82,6 @@ waitWindow() {
     sleep 0.1
   done
   return 1
-}
-# A user types into a box once it shows that it has the keyboard.
-waitFocus() {
-  for _ in $(seq 50); do [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0; sleep 0.1; done
-  fail "the keyboard did not go to the window \"$(xdotool getwindowname "$1" 2>/dev/null)\""
 }
 waitGone() {
   for _ in $(seq 50); do xdotool search --name "$1" >/dev/null 2>&1 || return 0; sleep 0.1; done
