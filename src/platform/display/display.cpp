@@ -294,11 +294,9 @@ void Display::pumpBackend(std::deque<InputEvent>& out, uint32_t now, int timeout
     polledAt_ = now;
     int due = presentDueIn();
     if (due >= 0) timeoutMs = std::min(timeoutMs, due);
-    // Most polls bring nothing, and a deque's size takes some counting.
-    const bool had = !out.empty();
-    const size_t first = had ? out.size() : 0;
+    const size_t first = out.size();
     backend_->pump(out, now, timeoutMs);
-    if (had ? out.size() > first : !out.empty()) {
+    if (out.size() > first) {
         toScreen(out, first);
         dropStillMotion(out, first);
     }

@@ -309,11 +309,11 @@ private:
         SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // to hear of the window's end
         // SDL asks nothing of a window it did not make: its size and exposures are ours to ask for,
         // and nothing more. Another program may hold its clicks, and its input is not ours.
-        SDL_SysWMinfo info;
-        SDL_VERSION(&info.version);
-        if (SDL_GetWindowWMInfo(host_, &info) && info.subsystem == SDL_SYSWM_X11) {
-            XSelectInput(info.info.x11.display, info.info.x11.window, StructureNotifyMask | ExposureMask);
-            XFlush(info.info.x11.display);
+        ::Display* d;
+        ::Window w;
+        if (x11Window(host_, d, w)) {
+            XSelectInput(d, w, StructureNotifyMask | ExposureMask);
+            XFlush(d);
         }
         int hw = 0, hh = 0;
         SDL_GetWindowSize(host_, &hw, &hh);
@@ -352,11 +352,9 @@ private:
     // lets go of them whenever the keyboard focus comes or goes: so they are taken again then,
     // and every second for as long as the saver runs.
     void grab() {
-        SDL_SysWMinfo info;
-        SDL_VERSION(&info.version);
-        if (!SDL_GetWindowWMInfo(cover_, &info) || info.subsystem != SDL_SYSWM_X11) return;
-        ::Display* d = info.info.x11.display;
-        ::Window w = info.info.x11.window;
+        ::Display* d;
+        ::Window w;
+        if (!x11Window(cover_, d, w)) return;
         lastGrabTry_ = SDL_GetTicks();
         keyboardHeld_ = XGrabKeyboard(d, w, True, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
         pointerHeld_ = XGrabPointer(d, w, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
@@ -375,13 +373,21 @@ private:
     // the keyboard would stay where the pointer is, or go nowhere once a box that had it closes.
     void activate(SDL_Window* w) {
         SDL_RaiseWindow(w);
+        ::Display* d;
+        ::Window xw;
+        if (!x11Window(w, d, xw) || XGetSelectionOwner(d, XInternAtom(d, "WM_S0", False)) != None) return;
+        XSetInputFocus(d, xw, RevertToPointerRoot, CurrentTime);
+        XFlush(d);
+    }
+
+    // The X connection and window behind an SDL window; false off X11.
+    static bool x11Window(SDL_Window* window, ::Display*& d, ::Window& w) {
         SDL_SysWMinfo info;
         SDL_VERSION(&info.version);
-        if (!x11_ || !SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return;
-        ::Display* d = info.info.x11.display;
-        if (XGetSelectionOwner(d, XInternAtom(d, "WM_S0", False)) != None) return;
-        XSetInputFocus(d, info.info.x11.window, RevertToPointerRoot, CurrentTime);
-        XFlush(d);
+        if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+        d = info.info.x11.display;
+        w = info.info.x11.window;
+        return true;
     }
 
     OwnWindow* find(uintptr_t id) {
@@ -448,11 +454,9 @@ private:
     // before the first present, and on every monitor that the show leaves alone. Notes whether
     // keys went where the pointer is, the server's default, before the window takes them.
     void prepareX11Window(bool fullscreen) {
-        SDL_SysWMinfo info;
-        SDL_VERSION(&info.version);
-        if (!SDL_GetWindowWMInfo(cover_, &info) || info.subsystem != SDL_SYSWM_X11) return;
-        ::Display* d = info.info.x11.display;
-        ::Window w = info.info.x11.window;
+        ::Display* d;
+        ::Window w;
+        if (!x11Window(cover_, d, w)) return;
         Atom state[2] = {XInternAtom(d, "_NET_WM_STATE_ABOVE", False),
                          XInternAtom(d, "_NET_WM_STATE_FULLSCREEN", False)};
         XChangeProperty(d, w, XInternAtom(d, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeReplace,
