@@ -112,4 +112,18 @@ inline Ink inkOf(const MemBitmap& m, uint32_t background) {
     return k;
 }
 
+// A window class whose windows are not erased before a paint, so their backing keeps what the
+// test drew; fixtures register it in SetUp and unregister it in TearDown.
+inline constexpr char kKeepingClass[] = "GdiKeepingWindow";
+inline LRESULT CALLBACK keepingProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
+    if (msg == WM_ERASEBKGND) return 1;
+    return DefWindowProc(h, msg, w, l);
+}
+inline void registerKeepingClass() {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = keepingProc;
+    wc.lpszClassName = kKeepingClass;
+    RegisterClass(&wc);
+}
+
 }  // namespace gditest

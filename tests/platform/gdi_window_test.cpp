@@ -10,24 +10,16 @@ using gditest::MemBitmap;
 
 namespace {
 
-LRESULT CALLBACK plainProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
-    if (msg == WM_ERASEBKGND) return 1;  // keep the backing as the test drew it
-    return DefWindowProc(h, msg, w, l);
-}
-
 // A top-level window at (10, 5), 30 x 20, with a child at (4, 3), 10 x 8, of its client area.
 class WindowDc : public GdiFixture {
 protected:
     explicit WindowDc(int bpp = 32) : GdiFixture(bpp) {}
     void SetUp() override {
         GdiFixture::SetUp();
-        WNDCLASS wc{};
-        wc.lpfnWndProc = plainProc;
-        wc.lpszClassName = "GdiWindowTest";
-        RegisterClass(&wc);
-        top = CreateWindowEx(0, "GdiWindowTest", "", WS_POPUP | WS_VISIBLE, 10, 5, 30, 20, nullptr, nullptr, nullptr,
+        gditest::registerKeepingClass();
+        top = CreateWindowEx(0, gditest::kKeepingClass, "", WS_POPUP | WS_VISIBLE, 10, 5, 30, 20, nullptr, nullptr, nullptr,
                              nullptr);
-        child = CreateWindowEx(0, "GdiWindowTest", "", WS_CHILD | WS_VISIBLE, 4, 3, 10, 8, top, nullptr, nullptr,
+        child = CreateWindowEx(0, gditest::kKeepingClass, "", WS_CHILD | WS_VISIBLE, 4, 3, 10, 8, top, nullptr, nullptr,
                                nullptr);
         ASSERT_NE(top, nullptr);
         ASSERT_NE(child, nullptr);
@@ -36,7 +28,7 @@ protected:
     }
     void TearDown() override {
         DestroyWindow(top);
-        UnregisterClass("GdiWindowTest", nullptr);
+        UnregisterClass(gditest::kKeepingClass, nullptr);
         GdiFixture::TearDown();
     }
     static void paint(HWND h, COLORREF c) {

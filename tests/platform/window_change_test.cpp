@@ -7,28 +7,20 @@ using gditest::GdiFixture;
 
 namespace {
 
-LRESULT CALLBACK keepProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
-    if (msg == WM_ERASEBKGND) return 1;  // the backing keeps what the test drew
-    return DefWindowProc(h, msg, w, l);
-}
-
 class WindowChange : public GdiFixture {
 protected:
     void SetUp() override {
         GdiFixture::SetUp();
-        WNDCLASS wc{};
-        wc.lpfnWndProc = keepProc;
-        wc.lpszClassName = "WindowChangeTest";
-        RegisterClass(&wc);
+        gditest::registerKeepingClass();
     }
     void TearDown() override {
         for (HWND h : {top, child})
             if (IsWindow(h)) DestroyWindow(h);
-        UnregisterClass("WindowChangeTest", nullptr);
+        UnregisterClass(gditest::kKeepingClass, nullptr);
         GdiFixture::TearDown();
     }
     static HWND make(int x, int y, int w, int h, HWND parent = nullptr) {
-        return CreateWindowEx(0, "WindowChangeTest", "", (parent ? WS_CHILD : WS_POPUP) | WS_VISIBLE, x, y, w, h,
+        return CreateWindowEx(0, gditest::kKeepingClass, "", (parent ? WS_CHILD : WS_POPUP) | WS_VISIBLE, x, y, w, h,
                               parent, nullptr, nullptr, nullptr);
     }
     // Fills all the DC can reach with one colour.
