@@ -120,6 +120,18 @@ kill -0 $setup 2>/dev/null && fail "OK did not close the setup dialog"
 ini=$work/config/control.ini
 grep -q '^PWProtected=1' "$ini" && grep -q '^Speed=2' "$ini" && grep -q '^Password=\$' "$ini" ||
   fail "the setup did not store what was set: $(cat "$ini")"
+# On a dense screen each pixel of the dialog takes a square of the screen's.
+ZEPHYR_SCALE=2 "$zephyr" /c 2>"$work/err" &
+setup=$!
+pids+=($setup)
+dialog=$(waitWindow '^Diamondix Screen Saver Setup$') || fail "the setup dialog at scale 2 did not come up"
+xwininfo -id "$dialog" | grep -q 'Width: 768' && xwininfo -id "$dialog" | grep -q 'Height: 720' ||
+  fail "the setup window at scale 2 is not twice the dialog's size: $(xwininfo -id "$dialog" | grep -E 'Width|Height' | tr -s ' \n' ' ')"
+waitFocus "$dialog"
+xdotool key Escape
+for _ in $(seq 50); do kill -0 $setup 2>/dev/null || break; sleep 0.1; done
+kill -0 $setup 2>/dev/null && fail "Escape did not close the setup dialog at scale 2"
+grep -q '^Speed=2' "$ini" || fail "Escape in the setup dialog stored something"
 startSaver /s
 waitCovered
 xdotool key a
