@@ -276,7 +276,7 @@ void blitSurface(Surface& dst, const Surface* src, const BlitArea& a, Rop rop, c
     const bool same = src == &dst;
     // As in copyRows: bottom-up when the target lies below the source.
     const bool upward = same && a.dy > a.sy;
-    uint8_t* tmp = (convert || (same && rop != Rop::Copy)) ? scratch(0, static_cast<size_t>(a.w) * 4) : nullptr;
+    uint8_t* tmp = (convert || same) ? scratch(0, static_cast<size_t>(a.w) * 4) : nullptr;
     for (int i = 0; i < a.h; ++i) {
         int y = upward ? a.h - 1 - i : i;
         uint8_t* d = dst.row(a.dy + y) + static_cast<size_t>(a.dx) * dB;
