@@ -6,13 +6,11 @@ namespace {
 
 ZEPHYR_BLT_OBSERVER g_observer = nullptr;
 
-const PixelConversion kSameFormat{};
-
 // Operations without a source over the destination rectangle.
 BOOL fillOnly(const Target& dt, const BlitRequest& req, Rop rop) {
     BlitArea a;
     if (!clipBlit(dt.clip, nullptr, req, a)) return TRUE;
-    blitSurface(*dt.surface, nullptr, a, rop, kSameFormat);
+    blitSurface(*dt.surface, nullptr, a, rop, PixelConversion{});
     damage(dt, RECT{a.dx, a.dy, a.dx + a.w, a.dy + a.h});
     return TRUE;
 }
@@ -45,13 +43,9 @@ __attribute__((always_inline)) inline BOOL transfer(Transfer& x, int64_t dx, int
     // Source pixels outside the source leave their destination pixels as they were.
     BlitArea a;
     if (!clipBlit(x.dt.clip, &x.st.clip, req, a)) return TRUE;
-    if (x.st.surface->bpp == x.dt.surface->bpp) {
-        blitSurface(*x.dt.surface, x.st.surface, a, x.rop, kSameFormat);
-    } else {
-        uint32_t lut[256];
-        blitSurface(*x.dt.surface, x.st.surface, a, x.rop,
-                    conversionFor(*x.src, x.st.surface->bpp, *x.dst, x.dt.surface->bpp, lut));
-    }
+    uint32_t lut[256];
+    blitSurface(*x.dt.surface, x.st.surface, a, x.rop,
+                conversionFor(*x.src, x.st.surface->bpp, *x.dst, x.dt.surface->bpp, lut));
     damage(x.dt, RECT{a.dx, a.dy, a.dx + a.w, a.dy + a.h});
     return TRUE;
 }

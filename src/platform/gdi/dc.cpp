@@ -167,10 +167,9 @@ uint32_t xrgbOfPixel(uint32_t pixel, int bpp) {
     }
 }
 
-PixelConversion conversionFor(const DcObject& src, int srcBpp, const DcObject& dst, int dstBpp, uint32_t* lut) {
+PixelConversion conversionBetween(const DcObject& src, int srcBpp, const DcObject& dst, int dstBpp, uint32_t* lut) {
     PixelConversion c;
     using K = PixelConversion::Kind;
-    if (srcBpp == dstBpp) return c;
     if (dstBpp == 1) {
         c.kind = K::ToMono;
         c.key = pixelOf(src.state.bk, srcBpp, &src);

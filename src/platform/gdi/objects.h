@@ -132,8 +132,12 @@ NearestCache& nearestCacheFor(int bpp);
 
 // The conversion from pixels of the source format to the target's format for a transfer
 // between the two DCs (monochrome rules take the source's background and the target's text and
-// background colours). `lut` must hold 256 entries and outlive the conversion.
-PixelConversion conversionFor(const DcObject& src, int srcBpp, const DcObject& dst, int dstBpp, uint32_t* lut);
+// background colours). `lut` must hold 256 entries and outlive the conversion. Inline for the
+// same format, which needs none: that is nearly every transfer, grain copies among them.
+PixelConversion conversionBetween(const DcObject& src, int srcBpp, const DcObject& dst, int dstBpp, uint32_t* lut);
+inline PixelConversion conversionFor(const DcObject& src, int srcBpp, const DcObject& dst, int dstBpp, uint32_t* lut) {
+    return srcBpp == dstBpp ? PixelConversion{} : conversionBetween(src, srcBpp, dst, dstBpp, lut);
+}
 
 // A palette is going away: it can no longer be the realised one.
 void forgetPalette(HPALETTE h);
