@@ -32,6 +32,13 @@ bool isEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 uintptr_t id(HWND h) { return reinterpret_cast<uintptr_t>(h); }
 
+// Whether h is w or lies inside it.
+bool isWithin(HWND h, const Window* w) {
+    for (Window* p = window(h); p; p = window(p->parent))
+        if (p == w) return true;
+    return false;
+}
+
 // Windows whose hasInvalid is set: most polls of the queue then need not look for a paint.
 int awaitingPaint = 0;
 
@@ -504,21 +511,12 @@ BOOL EnableWindow(HWND h, BOOL enable) {
     if (wasDisabled == !enable) return wasDisabled;
     if (enable) w->style &= ~WS_DISABLED;
     else w->style |= WS_DISABLED;
-    // A disabled window cannot keep the keyboard.
-    if (!enable && w->parent && platform::state.focus) {
-        for (Window* f = window(platform::state.focus); f; f = window(f->parent))
-            if (f == w) {
-                SetFocus(nullptr);
-                break;
-            }
+    if (!enable) {
+        // A disabled window cannot keep the keyboard.
+        if (w->parent && platform::isWithin(platform::state.focus, w)) SetFocus(nullptr);
+        // Nor the mouse: a box that opens while a button is held on its owner takes the input.
+        if (platform::isWithin(GetCapture(), w)) ReleaseCapture();
     }
-    // Nor the mouse: a box that opens while a button is held on its owner takes the input.
-    if (!enable)
-        for (Window* c = window(GetCapture()); c; c = window(c->parent))
-            if (c == w) {
-                ReleaseCapture();
-                break;
-            }
     SendMessage(h, WM_ENABLE, enable, 0);
     InvalidateRect(h, nullptr, TRUE);
     return wasDisabled;
