@@ -97,6 +97,11 @@ HWND mouseTarget(POINT pt) {
     return w->handle;
 }
 
+// The desktop handed the keyboard to a window that may not take it: the active one keeps it.
+void keepActivation() {
+    if (HWND a = GetActiveWindow()) display().windowActivated(reinterpret_cast<uintptr_t>(a));
+}
+
 LPARAM clientPoint(HWND h, POINT pt) {
     RECT r{0, 0, 0, 0};
     GetWindowRect(h, &r);
@@ -181,7 +186,7 @@ bool takeInput(const InputEvent& e) {
             // A window the desktop gave the keyboard takes it, unless a box it owns holds it.
             Window* w = window(reinterpret_cast<HWND>(e.window));
             if (w && !(w->style & WS_DISABLED)) activate(w->handle);
-            else if (GetActiveWindow()) display().windowActivated(reinterpret_cast<uintptr_t>(GetActiveWindow()));
+            else if (GetActiveWindow()) keepActivation();
             else if (!zOrder().empty()) activate(zOrder().back());
             return true;
         }
@@ -192,7 +197,7 @@ bool takeInput(const InputEvent& e) {
         case InputEvent::Close:
             if (Window* w = window(reinterpret_cast<HWND>(e.window))) {
                 if (!(w->style & WS_DISABLED)) PostMessage(w->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
-                else if (GetActiveWindow()) display().windowActivated(reinterpret_cast<uintptr_t>(GetActiveWindow()));
+                else keepActivation();
             }
             return true;
         case InputEvent::Expose:
