@@ -27,8 +27,8 @@ static void ShowSettings(HWND hDlg) {
     GetIniSettings();
     SetDlgItemInt(hDlg, ID_PAUSE, static_cast<UINT>(nPause), FALSE);
     SetDlgItemInt(hDlg, ID_SPLATS, static_cast<UINT>(nSplatsMax), FALSE);
-    SendDlgItemMessage(hDlg, ID_CIRRUS, BM_SETCHECK, bCirrus, 0);
-    SendDlgItemMessage(hDlg, ID_PASSWORDPROTECTED, BM_SETCHECK, bPassword, 0);
+    CheckDlgButton(hDlg, ID_CIRRUS, bCirrus);
+    CheckDlgButton(hDlg, ID_PASSWORDPROTECTED, bPassword);
     hSetPassword = GetDlgItem(hDlg, ID_SETPASSWORD);
     EnableWindow(hSetPassword, bPassword);
     hIDOK = GetDlgItem(hDlg, IDOK);
@@ -108,12 +108,12 @@ BOOL CALLBACK ScreenSaverConfigureDialog(HWND hDlg, UINT msg, WPARAM wParam, LPA
                     return TRUE;
                 case ID_PASSWORDPROTECTED:
                     bPassword = bPassword ? 0 : 1;
-                    SendDlgItemMessage(hDlg, ID_PASSWORDPROTECTED, BM_SETCHECK, bPassword, 0);
+                    CheckDlgButton(hDlg, ID_PASSWORDPROTECTED, bPassword);
                     EnableWindow(hSetPassword, bPassword);
                     return FALSE;
                 case ID_CIRRUS:
                     bCirrus = bCirrus ? 0 : 1;
-                    SendDlgItemMessage(hDlg, ID_CIRRUS, BM_SETCHECK, bCirrus, 0);
+                    CheckDlgButton(hDlg, ID_CIRRUS, bCirrus);
                     return FALSE;
                 case ID_SETPASSWORD:
                     ChangePassword(hDlg);
