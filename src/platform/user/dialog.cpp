@@ -87,19 +87,25 @@ bool tabStop(HWND h) {
     return w && w->visible && !(w->style & WS_DISABLED) && (w->style & WS_TABSTOP);
 }
 
-// The tab stop after (or before) `from` in template order, wrapping round; the first one when
-// `from` is none.
-HWND nextTabStop(HWND dlg, HWND from, bool previous) {
-    std::vector<HWND> c = controlsOf(dlg);
-    if (c.empty()) return nullptr;
-    if (previous) std::reverse(c.begin(), c.end());
+// The first control of c after `from` that `wanted` accepts, wrapping round; from the start when
+// `from` is not in c.
+template <typename Pred>
+HWND nextWrapping(const std::vector<HWND>& c, HWND from, Pred wanted) {
     auto start = std::find(c.begin(), c.end(), from);
     size_t at = start == c.end() ? c.size() - 1 : static_cast<size_t>(start - c.begin());
     for (size_t i = 1; i <= c.size(); ++i) {
         HWND h = c[(at + i) % c.size()];
-        if (tabStop(h)) return h;
+        if (wanted(h)) return h;
     }
     return nullptr;
+}
+
+// The tab stop after (or before) `from` in template order, wrapping round; the first one when
+// `from` is none.
+HWND nextTabStop(HWND dlg, HWND from, bool previous) {
+    std::vector<HWND> c = controlsOf(dlg);
+    if (previous) std::reverse(c.begin(), c.end());
+    return nextWrapping(c, from, tabStop);
 }
 
 // Focus to a control; an edit reached this way has its whole text selected.
@@ -131,25 +137,20 @@ bool labelLike(HWND h) {
 bool mnemonic(HWND dlg, char letter) {
     letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
     std::vector<HWND> c = controlsOf(dlg);
-    auto from = std::find(c.begin(), c.end(), GetFocus());
-    size_t at = from == c.end() ? c.size() - 1 : static_cast<size_t>(from - c.begin());
-    for (size_t i = 1; i <= c.size(); ++i) {
-        HWND h = c[(at + i) % c.size()];
-        if (mnemonicOf(h) != letter) continue;
-        if (labelLike(h)) {
-            auto self = std::find(c.begin(), c.end(), h);
-            for (auto it = self + 1; it != c.end(); ++it)
-                if (!labelLike(*it)) {
-                    if (IsWindowEnabled(*it) && window(*it)->visible) focusControl(*it);
-                    break;
-                }
-        } else if (IsWindowEnabled(h)) {
-            if (!isPushButton(h)) focusControl(h);
-            SendMessage(h, BM_CLICK, 0, 0);
-        }
-        return true;
+    HWND h = nextWrapping(c, GetFocus(), [letter](HWND k) { return mnemonicOf(k) == letter; });
+    if (!h) return false;
+    if (labelLike(h)) {
+        auto self = std::find(c.begin(), c.end(), h);
+        for (auto it = self + 1; it != c.end(); ++it)
+            if (!labelLike(*it)) {
+                if (IsWindowEnabled(*it) && window(*it)->visible) focusControl(*it);
+                break;
+            }
+    } else if (IsWindowEnabled(h)) {
+        if (!isPushButton(h)) focusControl(h);
+        SendMessage(h, BM_CLICK, 0, 0);
     }
-    return false;
+    return true;
 }
 
 void pressDefault(HWND dlg) {
