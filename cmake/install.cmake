@@ -2,6 +2,7 @@
 include(GNUInstallDirs)
 
 install(TARGETS zephyr RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS zephyr-guard RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/zephyr)
 configure_file(dist/zephyr.1.in zephyr.1 @ONLY)
 # Compressed, as Debian's manual pages are; -n keeps the file the same from build to build.
 add_custom_command(OUTPUT zephyr.1.gz COMMAND gzip -9nkf zephyr.1 DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/zephyr.1)

@@ -52,18 +52,30 @@ void ConvertString(LPSTR s) {
 
 BOOL PasswordMatchesStored(LPSTR lpszEntry) {
     char szStored[ZEPHYR_HASH_SIZE];
-    GetPrivateProfileString(szScreenSaver, szPassword, "", szStored, sizeof szStored, szIniFile);
+    char szScrambled[21];
     int n = lstrlen(lpszEntry);
     AnsiUpper(lpszEntry);
-    int nCheck = ZephyrCheckPassword(lpszEntry, szStored);
-    if (nCheck == ZPC_NOTAHASH) {
+    lstrcpy(szScrambled, lpszEntry);  // entries are read with a limit of 20 characters
+    Encrypt(szScrambled);
+    // Where a guard holds the screen, its word is the one that opens it.
+    int nCheck = ZephyrGuardCheck(lpszEntry, szScrambled);
+    if (nCheck == ZPC_NOGUARD) {
+        GetPrivateProfileString(szScreenSaver, szPassword, "", szStored, sizeof szStored, szIniFile);
+        nCheck = ZephyrCheckPassword(lpszEntry, szStored);
         // The scramble, or an empty value: the empty password, whose scramble is empty too.
-        Encrypt(lpszEntry);
-        nCheck = lstrcmpi(lpszEntry, szStored) == 0 ? ZPC_MATCH : ZPC_MISMATCH;
+        if (nCheck == ZPC_NOTAHASH) nCheck = lstrcmpi(szScrambled, szStored) == 0 ? ZPC_MATCH : ZPC_MISMATCH;
+        ZephyrWipe(szStored, sizeof szStored);  // a scramble gives the password away
     }
     ZephyrWipe(lpszEntry, n);
-    ZephyrWipe(szStored, sizeof szStored);  // a scramble gives the password away
+    ZephyrWipe(szScrambled, sizeof szScrambled);
     return nCheck == ZPC_MATCH;
+}
+
+void LockScreen(void) {
+    char szStored[ZEPHYR_HASH_SIZE];
+    GetPrivateProfileString(szScreenSaver, szPassword, "", szStored, sizeof szStored, szIniFile);
+    ZephyrLockScreen(szStored);
+    ZephyrWipe(szStored, sizeof szStored);
 }
 
 BOOL StorePassword(LPSTR lpszEntry) {

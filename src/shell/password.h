@@ -14,6 +14,8 @@ BOOL TwiddleBits(LPSTR pc, WORD k);
 // letter case ignored, and wipe it before they return.
 BOOL PasswordMatchesStored(LPSTR lpszEntry);
 BOOL StorePassword(LPSTR lpszEntry);
+// Has the screen locked with the stored password before the saver shows anything.
+void LockScreen(void);
 
 // Controls of the password dialogs.
 #define ID_OLDPWLABEL 100

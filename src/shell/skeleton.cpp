@@ -68,6 +68,9 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLi
 
 BOOL AppInit(HINSTANCE hInstance, HINSTANCE hPrevInstance, int nCmdShow, LPSTR lpszCmdLine) {
     if (hPrevInstance) return FALSE;
+    // A saver that locks has the screen held before it shows anything.
+    GetIniEntries();
+    if (IsPasswordProtected()) LockScreen();
 
     WNDCLASS cls;
     cls.hCursor = nullptr;
@@ -85,8 +88,6 @@ BOOL AppInit(HINSTANCE hInstance, HINSTANCE hPrevInstance, int nCmdShow, LPSTR l
     hMainWindow = CreateWindowEx(WS_EX_TOPMOST, "WindowsScreenSaverClass", "", WS_POPUP | WS_VISIBLE, 0, 0,
                                  GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr,
                                  hInstance, nullptr);
-    // A saver that locks keeps every key and click from the rest of the desktop.
-    if (hMainWindow && IsPasswordProtected()) ZephyrGrabInput();
     return hMainWindow != nullptr;
 }
 

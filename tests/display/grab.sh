@@ -2,7 +2,7 @@
 # A protected saver on a real X server, bare or under openbox (third argument), holds the keyboard
 # and the pointer: no key or click reaches another window, not even one that takes the focus or
 # comes up over the saver, and no window-manager shortcut switches away. A client that holds the
-# keyboard when the saver starts only delays it: the saver says so and takes it once it is free.
+# keyboard when the saver starts keeps it from locking: the saver says so and ends with 1.
 # Input comes through XTEST, as from a real keyboard (events sent to a window are never grabbed).
 # Usage: grab.sh ZEPHYR XSCREEN [openbox]
 set -u
@@ -74,17 +74,16 @@ tryPast "while the saver runs"
 [ ! -s "$work/err" ] || fail "the saver complained"
 terminate
 
-# Another client holds the keyboard as the saver starts, for longer than the saver's first tries.
+# Another client holds the keyboard as the saver starts, for longer than the saver waits for it:
+# the saver says so and ends with 1, and nothing ever looked locked.
 "$xscreen" grab 6000 keyboard >"$work/holder" 2>&1 &
 holder=$!
 pids+=($holder)
 for _ in $(seq 50); do grep -q grabbed "$work/holder" && break; sleep 0.1; done
 grep -q grabbed "$work/holder" || fail "cannot hold the keyboard"
 startSaver /s
-waitCovered
-wait $holder
+waitEnd 40 "another program holding the keyboard"
+[ $code = 1 ] || fail "exit code $code when the keyboard could not be had"
 grep -qi keyboard "$work/err" || fail "the saver did not say that it cannot take the keyboard"
-sleep 2
-tryPast "after the keyboard came free"
-terminate
+[ "$("$xscreen" count $colour)" != 0 ] || fail "the saver covered the screen without the keyboard"
 echo "1 passed, 0 failed"

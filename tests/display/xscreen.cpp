@@ -9,11 +9,17 @@
 //                                        and stays up; with focus, takes the keyboard once mapped
 //   xscreen count RRGGBB [AREA]          prints how many pixels of the screen have that colour, in
 //                                        AREA only if given: WxH+X+Y, or a window id (where it is)
+//   xscreen shot FILE.png                saves the screen as a picture, to look at
 //   xscreen cursor                       prints how many pixels of the pointer's image show
 //   xscreen focus                        prints where keys go: none, pointer-root or a window
 //   xscreen grab MS [keyboard]           holds the pointer (or the keyboard) for MS: windows mapped
 //                                        meanwhile learn that the pointer is over them only when it
 //                                        is let go
+//   xscreen pester RRGGBB WxH+X+Y EVERY FOR [override]
+//                                        maps a window of that colour there (override-redirect if
+//                                        asked) and, every EVERY ms for FOR ms, maps it again and
+//                                        raises it; 20 ms after each, looks whether any pixel of
+//                                        it shows, and prints "shown N of M" at the end
 //   xscreen measure [--run MS] [--cpu] -- PROGRAM [ARGS...]
 //       starts PROGRAM and prints cover_ms (until no pixel of the root's colour is left in five
 //       rows across the screen), exit_ms (from a 'q' key to the end of the process), peak_kb (its
@@ -25,6 +31,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
+#include <png.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -219,6 +226,26 @@ int count(const char* colour, const char* area) {
     return 0;
 }
 
+int shot(const char* path) {
+    Screen s;
+    XImage* img = XGetImage(s.d, s.root, 0, 0, s.w, s.h, AllPlanes, ZPixmap);
+    if (!img) die("cannot read the screen");
+    png_image out{};
+    out.version = PNG_IMAGE_VERSION;
+    out.width = static_cast<png_uint_32>(s.w);
+    out.height = static_cast<png_uint_32>(s.h);
+    out.format = PNG_FORMAT_RGB;
+    std::string rgb;
+    for (int y = 0; y < s.h; ++y)
+        for (int x = 0; x < s.w; ++x) {
+            unsigned long p = XGetPixel(img, x, y);
+            rgb += {static_cast<char>(p >> 16), static_cast<char>(p >> 8), static_cast<char>(p)};
+        }
+    XDestroyImage(img);
+    if (!png_image_write_to_file(&out, path, 0, rgb.data(), 0, nullptr)) die(std::string("cannot write ") + path);
+    return 0;
+}
+
 int cursor() {
     Screen s;
     XFixesCursorImage* img = XFixesGetCursorImage(s.d);
@@ -254,6 +281,35 @@ int grab(int ms, bool keyboard) {
     if (keyboard) XUngrabKeyboard(s.d, CurrentTime);
     else XUngrabPointer(s.d, CurrentTime);
     XSync(s.d, False);
+    return 0;
+}
+
+// A window that keeps coming up over the others: a notification, a tooltip, a program that raises
+// itself. What shows of it 20 ms after each try (more than a frame) is what stayed above.
+int pester(const char* colour, const char* geometry, int everyMs, int forMs, bool override) {
+    Screen s;
+    int x = 0, y = 0;
+    unsigned w = 0, h = 0;
+    if ((XParseGeometry(geometry, &x, &y, &w, &h) & (WidthValue | HeightValue)) != (WidthValue | HeightValue))
+        die(std::string("not a geometry: ") + geometry);
+    Window win = makeWindow(s, colour, x, y, static_cast<int>(w), static_cast<int>(h));
+    if (override) {
+        XSetWindowAttributes a{};
+        a.override_redirect = True;
+        XChangeWindowAttributes(s.d, win, CWOverrideRedirect, &a);
+    }
+    const unsigned long pixel = s.pixel(colour);
+    int shown = 0, tries = 0;
+    for (double start = nowMs(); nowMs() - start < forMs; ++tries) {
+        XUnmapWindow(s.d, win);
+        XMapRaised(s.d, win);
+        XSync(s.d, False);
+        sleepMs(20);
+        shown += s.count(pixel, std::max(y, 0), std::min(y + static_cast<int>(h), s.h), 4, std::max(x, 0),
+                         std::min(x + static_cast<int>(w), s.w)) > 0;
+        sleepMs(std::max(everyMs - 20, 0));
+    }
+    std::printf("shown %d of %d\n", shown, tries);
     return 0;
 }
 
@@ -353,6 +409,9 @@ int main(int argc, char** argv) {
     if (verb == "grab" && (argc == 3 || (argc == 4 && !std::strcmp(argv[3], "keyboard"))))
         return grab(std::atoi(argv[2]), argc == 4);
     if (verb == "measure") return measure(argc - 2, argv + 2);
+    if (verb == "shot" && argc == 3) return shot(argv[2]);
+    if (verb == "pester" && (argc == 6 || (argc == 7 && !std::strcmp(argv[6], "override"))))
+        return pester(argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5]), argc == 7);
     die("usage: xscreen paint RRGGBB | panel RRGGBB normal|dock H | window RRGGBB WxH+X+Y [focus] |"
         " count RRGGBB [AREA] | cursor | focus | grab MS [keyboard] | measure ...");
 }

@@ -10,9 +10,15 @@ namespace {
 std::vector<MSG> seen;
 bool refuseDeactivation = false;
 
+bool lookAtPointerOnDeactivation = false;
+
 LRESULT CALLBACK recordingProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     seen.push_back(MSG{h, m, w, l, 0, {0, 0}});
     if (m == WM_NCACTIVATE && !w && refuseDeactivation) return FALSE;
+    if (m == WM_ACTIVATE && w == WA_INACTIVE && lookAtPointerOnDeactivation) {
+        POINT pt;
+        GetCursorPos(&pt);  // a saver checks whether the pointer moved
+    }
     return DefWindowProc(h, m, w, l);
 }
 
@@ -31,6 +37,7 @@ protected:
         ASSERT_TRUE(ZephyrSetDisplay("headless:640x480x32"));  // other suites change it
         seen.clear();
         refuseDeactivation = false;
+        lookAtPointerOnDeactivation = false;
         hwnd = make(0, 0, 640, 480);
     }
     void TearDown() override {
@@ -148,6 +155,16 @@ TEST_F(Queue, CursorMovesClampAndButtonsDoubleClick) {
         if (m.message >= WM_LBUTTONDOWN && m.message <= WM_MBUTTONDBLCLK) buttons.push_back(m.message);
     EXPECT_EQ(buttons, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}));
     EXPECT_GE(count(WM_SETCURSOR), 1);  // asked for as the mouse input was taken
+}
+
+// The window losing the activation looks at the input again while the loss is being handled: the
+// loss is handled once, not again from inside its own handling until the stack runs out.
+TEST_F(Queue, InputHandledOnceWhenItsHandlingLooksAtTheInputAgain) {
+    lookAtPointerOnDeactivation = true;
+    seen.clear();
+    ASSERT_TRUE(ZephyrInject("focusout"));
+    EXPECT_EQ(count(WM_ACTIVATE), 1);
+    EXPECT_EQ(GetActiveWindow(), nullptr);
 }
 
 TEST_F(Queue, AWindowThatRefusesDeactivationKeepsItAndAnOwnedOneGivesItBack) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/gdi/surface.h"
 #include "platform/win/base.h"
@@ -54,7 +55,16 @@ struct ScreenOptions {
     bool hosted = false;          // in another program's X window, as a hack of xscreensaver
     unsigned long hostWindow = 0;  // that window; 0 for the root window
     int scale = 0;                // screen pixels per pixel of ours; 0 picks one
+    int guardFd = -1;  // run by the guard of a locked screen: its socket, which brings our input
 };
 const ScreenOptions& screenOptions();
+
+// A locked screen on a real X display is held by the guard, a small program of its own that
+// runs the show under it (kernel). Whether the screen is to be handed to it, and the hand-over:
+// this process becomes the guard, keeping its instance lock; exits with code 1 when it cannot.
+bool guardWanted();
+[[noreturn]] void runUnderGuard(const char* stored);
+int instanceLock();  // this copy's instance lock, -1 when it holds none
+const std::vector<std::string>& commandArguments();  // as given, without the program's name
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 
 #include "platform/gdi/surface.h"
 #include "platform/win/base.h"
+#include "platform/win/zephyr.h"
 
 namespace platform {
 
@@ -50,6 +51,8 @@ public:
     virtual void raise() {}
     // Keeps all input from other programs from now on; false where that cannot be had.
     virtual bool grabInput() { return true; }
+    // Under the guard of a locked screen: its verdict on an entry (ZPC_MATCH or ZPC_MISMATCH).
+    virtual int guardCheck(const std::string& entry, const std::string& scrambled) { return ZPC_NOGUARD; }
 
     // A real desktop shows each top-level window as a window of its own, framed and titled by
     // the desktop, until one covers the screen: from then on one covering window shows the

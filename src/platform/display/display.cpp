@@ -319,9 +319,15 @@ void hardwarePaletteChanged() { display().damageAll(); }
 
 }  // namespace platform
 
-BOOL ZephyrGrabInput(void) {
-    platform::ensureStarted();
+BOOL ZephyrLockScreen(LPCSTR lpszStored) {
+    if (platform::screenOptions().guardFd >= 0) return TRUE;
+    if (platform::guardWanted()) platform::runUnderGuard(lpszStored ? lpszStored : "");
     return platform::display().backend().grabInput();
+}
+
+int ZephyrGuardCheck(LPCSTR lpszEntry, LPCSTR lpszScrambled) {
+    if (platform::screenOptions().guardFd < 0) return ZPC_NOGUARD;
+    return platform::display().backend().guardCheck(lpszEntry ? lpszEntry : "", lpszScrambled ? lpszScrambled : "");
 }
 
 DWORD ZephyrScreenPixel(int x, int y) {

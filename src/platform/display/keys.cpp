@@ -58,6 +58,12 @@ bool keyFromName(const std::string& name, KeyInfo& key) {
     return false;
 }
 
+int vkForChar(int c) {
+    KeyInfo info;
+    bool shift;
+    return c > 0 && c < 128 && keyForChar(static_cast<char>(c), info, shift) ? info.vk : 0;
+}
+
 bool keyForChar(char c, KeyInfo& key, bool& shift) {
     shift = false;
     if (c >= 'a' && c <= 'z') {

@@ -15,6 +15,8 @@ struct KeyInfo {
 bool keyFromName(const std::string& name, KeyInfo& key);
 // The key and Shift state that type c; false if no key types it.
 bool keyForChar(char c, KeyInfo& key, bool& shift);
+// The virtual key of the key that types the ASCII character c (shifted or not), 0 for none.
+int vkForChar(int c);
 // The character a virtual key types, 0 for none.
 char charForKey(int vk, bool shift);
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "guard/protocol.h"
 #include "platform/core/handles.h"
 #include "platform/core/internal.h"
 #include "platform/display/display.h"
@@ -42,6 +43,8 @@ struct Options {
     std::string windowId;
 };
 Options options;
+std::vector<std::string> arguments;  // as given, for the show that the guard runs again
+int instanceFd = -1;                 // this copy's instance lock, held for the process's life
 bool started = false;
 std::string displayKind;  // settled at start; the display opens at its first use
 std::string scriptPath;
@@ -109,8 +112,8 @@ bool anotherCopyRuns() {
         closedir(d);
     }
     std::string mine = dir + "/instance-" + std::to_string(getpid());
-    int fd = open(mine.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd >= 0) flock(fd, LOCK_EX);  // held until the process ends
+    instanceFd = open(mine.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (instanceFd >= 0) flock(instanceFd, LOCK_EX);  // held until the process ends
     flock(guard, LOCK_UN);
     close(guard);
     return other;
@@ -187,6 +190,14 @@ void ensureStarted() {
         if (!host.empty() && !parseWindowId(host, screen.hostWindow))
             fail("an X window id is a decimal or 0x hexadecimal number, not \"" + host + "\"");
     }
+    // Run by the guard of a locked screen, in its window: our input comes from it.
+    if (env(guard::kShowVariable) == "1") {
+        unsetenv(guard::kShowVariable);
+        struct stat st;
+        if (!screen.hosted || screen.hostWindow == 0 || fstat(guard::kHandoverFd, &st) != 0 || !S_ISSOCK(st.st_mode))
+            fail("the lock's guard runs the show in its window, with its socket open");
+        screen.guardFd = guard::kHandoverFd;
+    }
     std::string scale = env("ZEPHYR_SCALE");
     if (scale.size() == 1 && scale[0] >= '1' && scale[0] <= '4') screen.scale = scale[0] - '0';
     else if (!scale.empty() && scale != "auto") fail("ZEPHYR_SCALE must be auto, 1, 2, 3 or 4, not \"" + scale + "\"");
@@ -205,6 +216,16 @@ bool pollsRest() {
     ensureStarted();
     return resting;
 }
+
+bool guardWanted() {
+    ensureStarted();
+    if (displayKind != "sdl" || screen.hosted || env("DISPLAY").empty()) return false;
+    std::string driver = env("SDL_VIDEODRIVER");
+    return driver.empty() || driver == "x11";
+}
+
+int instanceLock() { return instanceFd; }
+const std::vector<std::string>& commandArguments() { return arguments; }
 
 void openDisplay(Display& d) {
     ensureStarted();
@@ -227,6 +248,7 @@ FARPROC GetProcAddress(HMODULE, LPCSTR) { return nullptr; }  // no extension mod
 
 int RunWinMain(int argc, char** argv, WINMAINPROC winMain) {
     platform::catchEndSignals();
+    platform::arguments.assign(argv + 1, argv + argc);
     std::vector<std::string> rest;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];

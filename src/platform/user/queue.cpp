@@ -213,11 +213,25 @@ bool takeInput(const InputEvent& e) {
     return true;
 }
 
+std::deque<InputEvent> pendingInput;  // kept: polls come a thousand times a second
+
+// In order: what comes after a waiting key waits behind it. Each is off the queue before it is
+// handled, since handling it may look at the input again (a focus loss asks where the pointer
+// is), and that look must not handle it a second time.
+void takePendingInput() {
+    while (!pendingInput.empty()) {
+        InputEvent e = std::move(pendingInput.front());
+        pendingInput.pop_front();
+        if (!takeInput(e)) {
+            pendingInput.push_front(std::move(e));
+            break;
+        }
+    }
+}
+
 void pumpInput(int timeoutMs) {
-    static std::deque<InputEvent> events;  // kept: polls come a thousand times a second
-    display().pump(events, now(), timeoutMs);
-    // In order: what comes after a waiting key waits behind it.
-    while (!events.empty() && takeInput(events.front())) events.pop_front();
+    display().pump(pendingInput, now(), timeoutMs);
+    takePendingInput();
 }
 
 // A poll that finds only a paint the caller will not make still leaves the queue idle: rest as
@@ -537,6 +551,7 @@ BOOL ZephyrInject(LPCSTR line) {
     platform::ensureStarted();
     std::deque<platform::InputEvent> events;
     if (!line || !platform::parseScriptCommand(line, events)) return FALSE;
-    for (const auto& e : events) platform::takeInput(e);
+    platform::pendingInput.insert(platform::pendingInput.end(), events.begin(), events.end());
+    platform::takePendingInput();
     return TRUE;
 }

@@ -23,9 +23,15 @@ int ZephyrLiveObjects(int kind);
 // BPP 4, 8 or 32. Fails while windows exist. Objects already made keep their formats.
 BOOL ZephyrSetDisplay(LPCSTR display);
 
-// Keeps every key and click from other programs and from the desktop's shortcuts while the
-// program runs, for a saver that locks the screen. FALSE where the desktop allows no program that.
-BOOL ZephyrGrabInput(void);
+// Locks the screen for the rest of the run, before anything is shown: no key or click reaches
+// another program or the desktop's shortcuts, and nothing but `lpszStored`, the stored form of
+// the password (a hash, the older scramble or empty), opens it again. On a real X display the
+// screen goes to a guard, a small program of its own that holds it whatever becomes of this one:
+// the call does not return there, and the program starts again under the guard, where the call
+// returns TRUE at once; it exits with code 1 when the guard cannot be started. TRUE off-screen
+// and in another program's window (that program keeps the lock, if any); FALSE where the
+// desktop allows no program to hold the keyboard.
+BOOL ZephyrLockScreen(LPCSTR lpszStored);
 
 // Reads one pixel of the composed screen as 0x00RRGGBB.
 DWORD ZephyrScreenPixel(int x, int y);
@@ -60,7 +66,11 @@ void ZephyrTrace(LPCSTR kind, LPCSTR fields);
 // parse (so it is some other stored form). ZephyrWipe clears memory that held a secret, in a
 // way that the compiler keeps.
 #define ZEPHYR_HASH_SIZE 384
-enum ZEPHYR_PASSWORD_CHECK { ZPC_NOTAHASH = -1, ZPC_MISMATCH = 0, ZPC_MATCH = 1 };
+enum ZEPHYR_PASSWORD_CHECK { ZPC_NOGUARD = -2, ZPC_NOTAHASH = -1, ZPC_MISMATCH = 0, ZPC_MATCH = 1 };
 BOOL ZephyrHashPassword(LPCSTR lpszPassword, LPSTR lpszHash, int cbHash);
 int ZephyrCheckPassword(LPCSTR lpszPassword, LPCSTR lpszHash);
+// Under the guard of a locked screen, the guard checks an entry (upper-cased, with its scrambled
+// form) against the stored form it was given: ZPC_MATCH, and the guard unlocks once the program
+// has ended, or ZPC_MISMATCH. ZPC_NOGUARD where no guard holds the screen.
+int ZephyrGuardCheck(LPCSTR lpszEntry, LPCSTR lpszScrambled);
 void ZephyrWipe(LPVOID lpBuffer, int cbBuffer);

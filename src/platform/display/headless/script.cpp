@@ -96,6 +96,14 @@ bool parseScriptCommand(const std::string& command, std::deque<InputEvent>& out)
         }
         return true;
     }
+    if (verb == "focusout") {
+        // The desktop takes the keyboard from our windows, as another window being activated does.
+        InputEvent e;
+        e.kind = InputEvent::FocusLost;
+        if (!atEnd(in)) return false;
+        out.push_back(e);
+        return true;
+    }
     if (verb == "snapshot") {
         InputEvent e;
         e.kind = InputEvent::Snapshot;

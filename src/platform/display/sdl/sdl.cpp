@@ -2,7 +2,9 @@
 // show, and ordinary windows of the desktop for the dialogs.
 #include <SDL2/SDL.h>
 
+#include <poll.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,10 +14,13 @@
 #include <map>
 #include <vector>
 
+#include "guard/protocol.h"
 #include "platform/core/internal.h"
 #include "platform/display/backend.h"
 #include "platform/display/keys.h"
+#include "platform/display/x11/keys.h"
 #include "platform/win/user.h"
+#include "platform/win/zephyr.h"
 
 // Xlib, for what SDL does not offer on X11; its event names are macros that clash with ours.
 #include <SDL2/SDL_syswm.h>
@@ -50,14 +55,8 @@ int vkFromSdl(SDL_Keycode k) {
         case SDLK_LALT: case SDLK_RALT: return VK_MENU;
         case SDLK_PAUSE: return VK_PAUSE;
         case SDLK_CAPSLOCK: return VK_CAPITAL;
-        default: break;
+        default: return vkForChar(k);
     }
-    if (k > 0 && k < 128) {
-        KeyInfo info;
-        bool shift;
-        if (keyForChar(static_cast<char>(k), info, shift)) return info.vk;
-    }
-    return 0;
 }
 
 int floorDiv(long a, long b) { return static_cast<int>(a >= 0 ? a / b : -((-a + b - 1) / b)); }
@@ -105,12 +104,15 @@ public:
         // The program reads keys, never composed text: without this, libX11 parses the locale's
         // whole compose table as SDL opens its input method, a third of SDL's start on X11.
         setenv("XCOMPOSEFILE", "/dev/null", 0);
-        // Video alone: open joysticks or sensors turn event waits into 1 ms polling.
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            error = std::string("cannot open the display: ") + SDL_GetError();
+        // Video alone: open joysticks or sensors turn event waits into 1 ms polling. A real screen
+        // or nothing: SDL's off-screen drivers would run the saver where nobody sees it.
+        const bool x11 = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
+        if (!x11 && !(SDL_WasInit(SDL_INIT_VIDEO) && std::strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0)) {
+            if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            error = "cannot open the display " + displayName();
             return false;
         }
-        x11_ = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
+        x11_ = x11;
         if (x11_) watchX11Connection();
         if (screenOptions().hosted) return openHost(error);
         displays_ = SDL_GetNumVideoDisplays();
@@ -183,20 +185,35 @@ public:
         if (!x11_ && displays_ == 1) SDL_SetWindowFullscreen(cover_, SDL_WINDOW_FULLSCREEN_DESKTOP);
         SDL_ShowCursor(SDL_DISABLE);
         SDL_RaiseWindow(cover_);
-        if (grabWanted_) grab();
+        if (grabWanted_) SDL_SetWindowKeyboardGrab(cover_, SDL_TRUE);
     }
 
+    // On X11 the guard of a locked screen holds it; what is left is a desktop that lets no
+    // program hold the keyboard, where the compositor's own shortcuts are the most to be had.
     bool grabInput() override {
-        grabWanted_ = true;
         if (host_) return true;  // the host's program locks, if anyone does
-        if (!x11_) {
-            std::fprintf(stderr, "zephyr: this desktop lets no program hold the keyboard, so the saver cannot lock "
-                                 "the screen; use the desktop's own lock\n");
-            if (cover_) SDL_SetWindowKeyboardGrab(cover_, SDL_TRUE);
-            return false;
+        grabWanted_ = true;
+        std::fprintf(stderr, "zephyr: this desktop lets no program hold the keyboard, so the saver cannot lock "
+                             "the screen; use the desktop's own lock\n");
+        if (cover_) SDL_SetWindowKeyboardGrab(cover_, SDL_TRUE);
+        return false;
+    }
+
+    int guardCheck(const std::string& entry, const std::string& scrambled) override {
+        guard::Message m{};
+        m.kind = guard::Check;
+        if (entry.size() >= 40 || scrambled.size() >= 40) return ZPC_MISMATCH;
+        std::memcpy(m.text, entry.data(), entry.size());
+        std::memcpy(m.text + entry.size() + 1, scrambled.data(), scrambled.size());
+        bool sent = send(guardFd_, &m, sizeof m, MSG_NOSIGNAL) == sizeof m;
+        ZephyrWipe(&m, sizeof m);
+        if (!sent) guardGone();
+        // The input that comes meanwhile waits for the next poll.
+        for (;;) {
+            if (!readGuard(-1, &m)) guardGone();
+            if (m.kind == guard::Verdict) return m.code == 1 ? ZPC_MATCH : ZPC_MISMATCH;
+            guardInput(m, early_);
         }
-        if (cover_) grab();
-        return true;
     }
 
     void openWindow(uintptr_t id, const RECT& r, const std::string& title, uintptr_t owner) override {
@@ -250,7 +267,7 @@ public:
     }
 
     void pump(std::deque<InputEvent>& out, uint32_t now, int timeoutMs) override {
-        if (grabWanted_ && cover_ && !host_ && x11_ && SDL_GetTicks() - lastGrabTry_ >= 1000) grab();
+        if (guardFd_ >= 0) return pumpGuarded(out, timeoutMs);
         SDL_Event ev;
         bool got = timeoutMs > 0 ? SDL_WaitEventTimeout(&ev, timeoutMs) : SDL_PollEvent(&ev);
         bool lost = false;
@@ -271,7 +288,14 @@ public:
         else if (!host_) SDL_WarpMouseGlobal(primary_.x + x * scale_, primary_.y + y * scale_);
     }
     void showCursor(bool show) override {
-        if (!host_) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+        if (guardFd_ >= 0) {
+            guard::Message m{};
+            m.kind = guard::ShowCursor;
+            m.code = show;
+            (void)!send(guardFd_, &m, sizeof m, MSG_NOSIGNAL | MSG_DONTWAIT);
+        } else if (!host_) {
+            SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+        }
     }
     void raise() override {
         if (cover_ && !host_) SDL_RaiseWindow(cover_);
@@ -282,6 +306,15 @@ private:
         SDL_Window* window = nullptr;
         Viewport view;
     };
+
+    // The display that was asked for, as the user named it.
+    static std::string displayName() {
+        const char* x = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        if (x && *x) return x;
+        if (wayland && *wayland) return wayland;
+        return "(DISPLAY and WAYLAND_DISPLAY are unset)";
+    }
 
     // Shows the saver inside another program's X window (the root window when none is named),
     // at that window's size, following its size as it changes.
@@ -300,9 +333,9 @@ private:
         }
         host_ = id ? SDL_CreateWindowFrom(reinterpret_cast<void*>(static_cast<uintptr_t>(id))) : nullptr;
         if (!host_) {
-            char name[32];
-            std::snprintf(name, sizeof name, "0x%lx", id);
-            error = std::string("cannot show in the X window ") + name + ": " + SDL_GetError();
+            char name[48];
+            std::snprintf(name, sizeof name, "0x%lx (%lu)", id, id);
+            error = std::string("cannot show in the X window ") + name;
             return false;
         }
         hostId_ = id;
@@ -314,6 +347,12 @@ private:
         if (x11Window(host_, d, w)) {
             XSelectInput(d, w, StructureNotifyMask | ExposureMask);
             XFlush(d);
+            xDisplay_ = d;
+        }
+        guardFd_ = screenOptions().guardFd;
+        if (guardFd_ >= 0 && !xDisplay_) {
+            error = "the lock's guard runs the show on X11 only";
+            return false;
         }
         int hw = 0, hh = 0;
         SDL_GetWindowSize(host_, &hw, &hh);
@@ -347,26 +386,75 @@ private:
         });
     }
 
-    // Keeps every key and click for the saver, so that no other program and no shortcut of the
-    // window manager sees them. Another program may hold them for a moment (a menu open), and SDL
-    // lets go of them whenever the keyboard focus comes or goes: so they are taken again then,
-    // and every second for as long as the saver runs.
-    void grab() {
-        ::Display* d;
-        ::Window w;
-        if (!x11Window(cover_, d, w)) return;
-        lastGrabTry_ = SDL_GetTicks();
-        keyboardHeld_ = XGrabKeyboard(d, w, True, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
-        pointerHeld_ = XGrabPointer(d, w, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
-                                    GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
-        XFlush(d);
-        if (keyboardHeld_ && pointerHeld_) {
-            if (grabFailures_ >= kGrabTries) std::fprintf(stderr, "zephyr: the keyboard and the pointer are held now\n");
-            grabFailures_ = 0;
-        } else if (++grabFailures_ == kGrabTries) {
-            std::fprintf(stderr, "zephyr: another program holds the %s, so the screen is not locked yet; trying again "
-                                 "every second\n", keyboardHeld_ ? "pointer" : "keyboard");
+    // Under the guard of a locked screen: the guard holds the keyboard and the pointer and hands
+    // on what they bring, and it answers every ping, or it takes the show for hung.
+    void pumpGuarded(std::deque<InputEvent>& out, int timeoutMs) {
+        const size_t before = out.size();
+        out.insert(out.end(), early_.begin(), early_.end());
+        early_.clear();
+        takeHostEvents(out);
+        guard::Message m;
+        while (readGuard(0, &m)) guardInput(m, out);
+        if (out.size() > before || timeoutMs <= 0) return;
+        pollfd fds[2] = {{ConnectionNumber(xDisplay_), POLLIN, 0}, {guardFd_, POLLIN, 0}};
+        poll(fds, 2, timeoutMs);
+        takeHostEvents(out);
+        while (readGuard(0, &m)) guardInput(m, out);
+    }
+
+    void takeHostEvents(std::deque<InputEvent>& out) {
+        SDL_Event ev;
+        bool lost = false;
+        while (SDL_PollEvent(&ev)) translate(ev, out, lost);
+    }
+
+    // One message of the guard's within timeoutMs (-1: however long it takes); false when none
+    // came. The guard gone, the show has no screen left.
+    bool readGuard(int timeoutMs, guard::Message* m) {
+        if (timeoutMs != 0) {
+            pollfd fd{guardFd_, POLLIN, 0};
+            if (poll(&fd, 1, timeoutMs) <= 0) return false;
         }
+        ssize_t n = recv(guardFd_, m, sizeof *m, MSG_DONTWAIT);
+        if (n == sizeof *m) return true;
+        if (n < 0 && (errno == EAGAIN || errno == EINTR)) return false;
+        guardGone();
+    }
+
+    [[noreturn]] static void guardGone() {
+        std::fprintf(stderr, "zephyr: the lock's guard went away\n");
+        _exit(1);
+    }
+
+    void guardInput(const guard::Message& m, std::deque<InputEvent>& out) {
+        InputEvent e;
+        switch (m.kind) {
+            case guard::Ping: {
+                guard::Message pong{};
+                pong.kind = guard::Pong;
+                (void)!send(guardFd_, &pong, sizeof pong, MSG_NOSIGNAL | MSG_DONTWAIT);
+                return;
+            }
+            case guard::KeyDown:
+            case guard::KeyUp:
+                if (keyFromX11(xDisplay_, m.code, m.state, m.kind == guard::KeyDown, e)) out.push_back(e);
+                return;
+            case guard::ButtonDown:
+            case guard::ButtonUp:
+                // The wheel's buttons, 4 and up, are no click.
+                if (m.code < 1 || m.code > 3) return;
+                e.kind = InputEvent::Button;
+                e.down = m.kind == guard::ButtonDown;
+                e.button = m.code == 1 ? 0 : m.code == 3 ? 1 : 2;
+                break;
+            case guard::Motion:
+                e.kind = InputEvent::MoveTo;
+                break;
+            default:
+                return;
+        }
+        place(screen_, m.x, m.y, e);
+        out.push_back(e);
     }
 
     // Raises a window and gives it the keyboard. A window manager does that on request; with none,
@@ -532,11 +620,9 @@ private:
                 switch (ev.window.event) {
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         lost = true;
-                        if (grabWanted_ && !e.window && !host_ && x11_) grab();
                         return;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                         lost = false;
-                        if (grabWanted_ && !e.window && !host_ && x11_) grab();
                         e.kind = InputEvent::FocusGained;
                         break;
                     case SDL_WINDOWEVENT_EXPOSED: e.kind = InputEvent::Expose; break;
@@ -574,8 +660,6 @@ private:
         }
     }
 
-    static constexpr int kGrabTries = 5;
-
     SDL_Rect all_{0, 0, 0, 0};      // every display
     SDL_Rect primary_{0, 0, 0, 0};  // the one the show plays on
     int displays_ = 0, refresh_ = 60;
@@ -589,9 +673,9 @@ private:
     std::map<uintptr_t, OwnWindow> windows_;  // windows of their own, by our window
     bool pointerKnown_ = false;
     int pointerX_ = 0, pointerY_ = 0;
-    bool grabWanted_ = false, keyboardHeld_ = false, pointerHeld_ = false;
-    Uint32 lastGrabTry_ = 0;
-    int grabFailures_ = 0;
+    bool grabWanted_ = false;
+    int guardFd_ = -1;  // the socket of the guard that holds the screen, if one does
+    std::deque<InputEvent> early_;  // its input that came while it checked a password
     ::Display* xDisplay_ = nullptr;  // X11 only
     ::Window xWindow_ = 0;
     bool focusWasPointerRoot_ = false;
