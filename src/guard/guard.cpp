@@ -469,6 +469,13 @@ void on_event(XEvent& e) {
     case CirculateNotify: raise_over(e.xcirculate.window); break;
     case ReparentNotify: raise_over(e.xreparent.window); break;
     case ConfigureNotify:
+        // Any client may move or resize the cover: it goes back over the whole root at once.
+        if (e.xconfigure.window == G.cover) {
+            Rect whole = root_rect();
+            const XConfigureEvent& c = e.xconfigure;
+            if (c.x || c.y || c.width != whole.w || c.height != whole.h) layout();
+            return;
+        }
         if (e.xconfigure.window != G.root) return raise_over(e.xconfigure.window);
         if (G.rr_event >= 0) XRRUpdateConfiguration(&e);
         layout();

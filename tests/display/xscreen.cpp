@@ -10,6 +10,8 @@
 //   xscreen count RRGGBB [AREA]          prints how many pixels of the screen have that colour, in
 //                                        AREA only if given: WxH+X+Y, or a window id (where it is)
 //   xscreen shot FILE.png                saves the screen as a picture, to look at
+//   xscreen lower ID                     puts the window ID below its siblings
+//   xscreen showdesktop                  asks the window manager to show the desktop
 //   xscreen cursor                       prints how many pixels of the pointer's image show
 //   xscreen focus                        prints where keys go: none, pointer-root or a window
 //   xscreen grab MS [keyboard]           holds the pointer (or the keyboard) for MS: windows mapped
@@ -246,6 +248,26 @@ int shot(const char* path) {
     return 0;
 }
 
+int lower(const char* id) {
+    Screen s;
+    XLowerWindow(s.d, std::strtoul(id, nullptr, 0));
+    XSync(s.d, False);
+    return 0;
+}
+
+int showDesktop() {
+    Screen s;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = s.root;
+    e.xclient.message_type = XInternAtom(s.d, "_NET_SHOWING_DESKTOP", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = 1;
+    XSendEvent(s.d, s.root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XSync(s.d, False);
+    return 0;
+}
+
 int cursor() {
     Screen s;
     XFixesCursorImage* img = XFixesGetCursorImage(s.d);
@@ -410,6 +432,8 @@ int main(int argc, char** argv) {
         return grab(std::atoi(argv[2]), argc == 4);
     if (verb == "measure") return measure(argc - 2, argv + 2);
     if (verb == "shot" && argc == 3) return shot(argv[2]);
+    if (verb == "lower" && argc == 3) return lower(argv[2]);
+    if (verb == "showdesktop" && argc == 2) return showDesktop();
     if (verb == "pester" && (argc == 6 || (argc == 7 && !std::strcmp(argv[6], "override"))))
         return pester(argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5]), argc == 7);
     die("usage: xscreen paint RRGGBB | panel RRGGBB normal|dock H | window RRGGBB WxH+X+Y [focus] |"

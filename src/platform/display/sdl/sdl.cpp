@@ -500,7 +500,34 @@ private:
     }
 
     // Copies rectangles of a 32-bit image to the viewport of a window.
+    static void render(SDL_Window* window, const Viewport& v, const Surface& image, const RECT* rects, int count) {
+        SDL_Renderer* r = SDL_GetRenderer(window);
+        if (!r && !(r = SDL_CreateRenderer(window, -1, 0))) { fprintf(stderr, "no renderer %s\n", SDL_GetError()); return; }
+        SDL_Texture* t = static_cast<SDL_Texture*>(SDL_GetWindowData(window, "texture"));
+        int tw = 0, th = 0;
+        if (t) SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+        if (tw != v.ours_w || th != v.ours_h) {
+            if (t) SDL_DestroyTexture(t);
+            t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, v.ours_w, v.ours_h);
+            SDL_SetWindowData(window, "texture", t);
+        }
+        for (int i = 0; i < count; ++i) {
+            RECT q = rects[i];
+            q.right = std::min({q.right, image.width, v.ours_w});
+            q.bottom = std::min({q.bottom, image.height, v.ours_h});
+            q.left = std::max(q.left, 0); q.top = std::max(q.top, 0);
+            if (q.right <= q.left || q.bottom <= q.top) continue;
+            SDL_Rect sr{int(q.left), int(q.top), int(q.right - q.left), int(q.bottom - q.top)};
+            SDL_UpdateTexture(t, &sr, image.row32(q.top) + q.left, image.stride);
+        }
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        SDL_Rect d{v.x, v.y, v.w, v.h};
+        SDL_RenderCopy(r, t, nullptr, &d);
+        SDL_RenderPresent(r);
+    }
     static void show(SDL_Window* window, const Viewport& v, const Surface& image, const RECT* rects, int count) {
+        if (getenv("PROTO_RENDER")) return render(window, v, image, rects, count);
         SDL_Surface* s = SDL_GetWindowSurface(window);
         if (!s) return;
         bool direct = s->format->format == SDL_PIXELFORMAT_RGB888 || s->format->format == SDL_PIXELFORMAT_XRGB8888 ||
