@@ -59,4 +59,25 @@ for input in "key a" "click 1"; do
   [ ! -s "$work/err" ] || fail "the saver complained"
   "$xscreen" paint $colour
 done
+
+# A locked screen that grows: started with the second display off, it covers the second display
+# too once that is turned on, and the right password (here the empty one) still ends it.
+mkdir "$work/config"
+printf '[ScreenSaver.ZEPHYR]\nPWProtected=1\n[ScreenSaver]\nPassword=\n' >"$work/config/control.ini"
+xrandr --output DUMMY1 --off || fail "cannot turn the second display off"
+startSaver /s
+for _ in $(seq 100); do
+  [ "$("$xscreen" count $colour $primary)" = 0 ] && break
+  sleep 0.1
+done
+"$xscreen" paint $colour
+xrandr --output DUMMY1 --auto --right-of DUMMY0 || fail "cannot turn the second display on"
+sleep 1
+covered || fail "the locked screen did not grow with the root ($(uncovered))"
+"$xscreen" grab 0 keyboard 2>/dev/null && fail "another client took the keyboard of the grown screen"
+xdotool key a
+sleep 1
+xdotool key Return
+waitEnd 50 "the empty password"
+[ $code = 0 ] || fail "exit code $code after the empty password"
 echo "1 passed, 0 failed"
