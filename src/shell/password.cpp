@@ -95,6 +95,20 @@ static HWND hOldPW, hNewPW, hRetypePW, hPWOK, hOldLabel, hNewLabel, hRetypeLabel
 static BOOL bHelpShown;
 static BOOL bInvalidShown;
 static BOOL bInvalidDone;
+// Guessing is slowed: after a wrong entry the invalid-password box stays, taking no input, for a
+// wait that doubles with each wrong entry, from a second up to half a minute.
+static DWORD dwWrongWait;
+static BOOL bWrongWaiting;
+#define WRONG_WAIT_FIRST 1000
+#define WRONG_WAIT_MOST 30000
+#define ID_WRONGWAIT 1
+
+static void NoteWrongPassword() {
+    int nGuardWait = ZephyrGuardWait();  // where a guard checks, its wait is the one that counts
+    if (nGuardWait >= 0) dwWrongWait = DWORD(nGuardWait);
+    else dwWrongWait = dwWrongWait ? (dwWrongWait * 2 < WRONG_WAIT_MOST ? dwWrongWait * 2 : WRONG_WAIT_MOST)
+                                   : WRONG_WAIT_FIRST;
+}
 
 int RunDialog(HWND hOwner, LPCSTR lpszTemplate, DLGPROC lpProc) {
     FARPROC lpfn = MakeProcInstance(reinterpret_cast<FARPROC>(lpProc), hMainInstance);
@@ -112,13 +126,23 @@ BOOL CALLBACK DlgInvalidPassword(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lPar
             bInvalidDone = FALSE;
             SendDlgItemMessage(hDlg, ID_INVALIDICON, STM_SETICON,
                                reinterpret_cast<WPARAM>(LoadIcon(nullptr, IDI_HAND)), 0);
+            bWrongWaiting = dwWrongWait > 0 && SetTimer(hDlg, ID_WRONGWAIT, UINT(dwWrongWait), nullptr);
+            if (bWrongWaiting) EnableWindow(GetDlgItem(hDlg, IDOK), FALSE);
             ShowWindow(hDlg, SW_SHOWNORMAL);
             SetWindowText(hDlg, szName);
+            return TRUE;
+        case WM_TIMER:
+            KillTimer(hDlg, ID_WRONGWAIT);
+            bWrongWaiting = FALSE;
+            EnableWindow(GetDlgItem(hDlg, IDOK), TRUE);
+            SetFocus(GetDlgItem(hDlg, IDOK));
             return TRUE;
         case WM_NCACTIVATE:
             // Keeps its active look until it is dismissed.
             return !wParam && !bInvalidDone;
         case WM_COMMAND:
+            // Keys and clicks during the wait are dropped; the show's cancel comes again later.
+            if (bWrongWaiting) return TRUE;
             bInvalidDone = TRUE;
             EndDialog(hDlg, TRUE);
             return TRUE;
@@ -153,9 +177,11 @@ BOOL CALLBACK DlgGetPassword(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) 
                 char szEntry[21];
                 GetDlgItemText(hDlg, ID_PROMPTPW, szEntry, sizeof(szEntry));
                 if (PasswordMatchesStored(szEntry)) {
+                    dwWrongWait = 0;
                     EndDialog(hDlg, TRUE);
                     return TRUE;
                 }
+                NoteWrongPassword();
                 bInvalidShown = TRUE;
                 RunDialog(hDlg, MAKEINTRESOURCE(DLG_INVALIDPASSWORD), DlgInvalidPassword);
                 bInvalidShown = FALSE;

@@ -392,8 +392,8 @@ INSTANTIATE_TEST_SUITE_P(Show, SoakTest,
                          [](const auto& info) { return info.param.name; });
 
 TEST(Show, PicturesThatFailToLoadAreReportedAndTheShowGoesOn) {
-    EXPECT_EXIT(
-        {
+    inChild(
+        [] {
             // Every picture and mask a stub that no loader takes.
             static const BYTE stub[4] = {};
             std::vector<RESOURCEENTRY> broken;
@@ -404,9 +404,8 @@ TEST(Show, PicturesThatFailToLoadAreReportedAndTheShowGoesOn) {
             runUntil(GetTickCount() + 20 * 60 * 1000);
             CHECK(IsWindow(h) && hBmImage == nullptr);
             endWithKey();
-            std::exit(0);
         },
-        testing::ExitedWithCode(0), "Fatal Error: No Bitmap(.|\n)*Fatal Error: No Mask");
+        "Fatal Error: No Bitmap(.|\n)*Fatal Error: No Mask");
 }
 
 TEST(Show, ThePictureSetFollowsTheDisplayAndOnlyAnotherWindowsPaletteChangeIsRealised) {

@@ -23,6 +23,7 @@ std::string describe(const std::vector<platform::ScriptInput>& input) {
             case E::MoveBy: s += "by" + std::to_string(e.x) + "," + std::to_string(e.y); break;
             case E::MoveTo: s += "to" + std::to_string(e.x) + "," + std::to_string(e.y); break;
             case E::Snapshot: s += "snap " + e.path; break;
+            case E::FocusLost: s += "blur"; break;
             default: s += "?"; break;
         }
         s += " ";
@@ -46,6 +47,8 @@ const Case kCases[] = {
     {"at 9 key a\nat 3 move 1 1\nat 3 move 2 2\n", "3:by1,1 3:by2,2 9:kd65 9:ku65 "},
     {"# a comment\n\n  \nat 2147483647 snapshot end.png # the last\r\n", "2147483647:snap end.png "},
     {"at 4 type aB\n", "4:kd65 4:ku65 4:kd66 4:ku66 "},
+    {"at 7 focusout\n", "7:blur "},
+    {"at 7 focusout now\n", "", "s:1: cannot read \"at 7 focusout now\""},
     {"", ""},
     {"at 0 press\n", "", "s:1: cannot read \"at 0 press\""},
     {"at 0 release left right\n", "", "s:1: cannot read \"at 0 release left right\""},
@@ -62,7 +65,9 @@ TEST(Script, EachCommandReadsAsItsInputInTimeOrderAndALineThatDoesNotParseIsName
         std::string error;
         EXPECT_EQ(platform::parseScript(c.script, "s", input, error), !c.error);
         EXPECT_EQ(error, c.error ? c.error : "");
-        if (!c.error) EXPECT_EQ(describe(input), c.input);
+        if (!c.error) {
+            EXPECT_EQ(describe(input), c.input);
+        }
     }
 }
 

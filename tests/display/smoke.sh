@@ -138,7 +138,7 @@ xdotool key a
 sleep 1
 xdotool type --delay 30 wrong
 xdotool key Return
-sleep 0.5
+sleep 1.5  # a wrong password keeps its box up for a second
 xdotool key Return
 sleep 1
 kill -0 $saver 2>/dev/null || fail "a wrong password ended the saver"

@@ -11,7 +11,17 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-files=(bin/zephyr share/man/man1/zephyr.1.gz share/applications/zephyr-settings.desktop
+# A protected saver on an X display hands the screen to its guard: the installed program finds it,
+# and the guard (not the program) answers that the display named is not there.
+findsGuard() {  # ZEPHYR
+  mkdir -p "$work/locked"
+  printf '[ScreenSaver.ZEPHYR]\nPWProtected=1\n' >"$work/locked/control.ini"
+  local said
+  said=$(env -u WAYLAND_DISPLAY DISPLAY=:77 ZEPHYR_CONFIG_DIR=$work/locked XDG_RUNTIME_DIR=$work TMPDIR=$work "$1" /s 2>&1) || true
+  [ "$said" = "zephyr: cannot open the display :77" ] || fail "the installed saver did not start its guard: $said"
+}
+
+files=(bin/zephyr libexec/zephyr/zephyr-guard share/man/man1/zephyr.1.gz share/applications/zephyr-settings.desktop
        share/xscreensaver/config/zephyr.xml share/doc/zephyr/ZEPHREAD.TXT share/doc/zephyr/copyright)
 keys=(Speed "Effects Speed" Pause "Random Splats" Opponent "Cirrus Problem" PWProtected Password)
 
@@ -21,6 +31,7 @@ if [ "$part" = tree ]; then
   for f in "${files[@]}"; do [ -f "$prefix/$f" ] || fail "$f not installed"; done
   [ -x "$prefix/bin/zephyr" ] || fail "bin/zephyr is not executable"
   [ "$("$prefix/bin/zephyr" --version)" = "zephyr $version" ] || fail "the installed zephyr is not release $version"
+  findsGuard "$prefix/bin/zephyr"
 
   desktop=$prefix/share/applications/zephyr-settings.desktop
   desktop-file-validate "$desktop" || fail "the desktop entry does not validate"
@@ -63,13 +74,14 @@ elif [ "$part" = package ]; then
   [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version"
   dpkg-deb -f "$deb" Maintainer | grep -qE '^Zephyr developers <[^ ]+@[^ ]+>$' || fail "the package's maintainer"
   depends=$(dpkg-deb -f "$deb" Depends)
-  for dep in libc6 libsdl2 libpng libfreetype libfontconfig libx11 libcrypt fonts-liberation; do
+  for dep in libc6 libsdl2 libpng libfreetype libfontconfig libx11 libxrandr libcrypt fonts-liberation; do
     grep -qE "(^|, )$dep" <<<"$depends" || fail "the package does not depend on $dep: $depends"
   done
   contents=$(dpkg-deb -c "$deb")
   for f in "${files[@]}"; do grep -qE " \./usr/$f$" <<<"$contents" || fail "/usr/$f not in the package"; done
 
   dpkg-deb -x "$deb" "$work/root"
+  findsGuard "$work/root/usr/bin/zephyr"
   printf 'at 1500 snapshot %s\nat 2000 key a\n' "$work/shot.png" >"$work/script"
   ZEPHYR_DISPLAY=headless:320x200x8 ZEPHYR_CLOCK=virtual ZEPHYR_SCRIPT=$work/script ZEPHYR_CONFIG_DIR=$work/config \
     XDG_RUNTIME_DIR=$work TMPDIR=$work "$work/root/usr/bin/zephyr" /s || fail "the packaged zephyr /s exited $?"

@@ -2,6 +2,9 @@
 // and the controls. A test drives its dialog from inside the dialog's own loop: each step runs
 // when the input of the step before has been handled.
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
 
 #include <functional>
 #include <string>
@@ -296,7 +299,9 @@ TEST_F(Dialogs, TheProgramsDialogsAreFoundByIdAndByName) {
 }
 
 TEST_F(Dialogs, TheSetupDialogLooksLikeADesktopDialogOf1992) {
-    const std::string shot = testing::TempDir() + "setup_dialog.png";
+    std::string folder = testing::TempDir() + "zephyr-dialog-XXXXXX";
+    ASSERT_TRUE(mkdtemp(folder.data()));
+    const std::string shot = folder + "/setup_dialog.png";
     show({[&](HWND h) {
              SetDlgItemInt(h, 205, 150, FALSE);  // three digits fit
              SetDlgItemText(h, 213, "VISITORS       ");
@@ -315,6 +320,7 @@ TEST_F(Dialogs, TheSetupDialogLooksLikeADesktopDialogOf1992) {
               EXPECT_EQ(ZephyrScreenPixel(ok.left + 1, ok.top + 1), 0x000000u);            // the heavy border
           }},
          MAKEINTRESOURCE(2003));
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(Dialogs, TrueFromInitDialogFocusesTheFirstTabStopAndFalseLeavesTheProceduresChoice) {

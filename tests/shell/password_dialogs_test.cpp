@@ -113,9 +113,13 @@ TEST(PasswordDialogs, HelpHasNoViewerHereAndSaysSo) {
 TEST(PasswordDialogs, OneWrongEntryClosesThePromptAfterTheInvalidBox) {
     inChild([] {
         prepareShell(std::string(kPasswordSection) + "\n");
-        int r = drive(MAKEINTRESOURCE(DLG_GETPASSWORD), DlgGetPassword,
-                      {typeInto(ID_PROMPTPW, "nope"), press("Return"),
-                       [](HWND box) { CHECK(GetDlgItem(box, ID_INVALIDICON) != nullptr); }, press("Return")});
+        // The box takes no key for the second after a wrong entry: a step every 20 ms waits it out.
+        std::vector<Step> steps{typeInto(ID_PROMPTPW, "nope"), press("Return"),
+                                [](HWND box) { CHECK(GetDlgItem(box, ID_INVALIDICON) != nullptr); }, press("Return"),
+                                [](HWND box) { CHECK(GetDlgItem(box, ID_INVALIDICON) != nullptr); }};
+        steps.insert(steps.end(), 60, [](HWND) {});
+        steps.push_back(press("Return"));
+        int r = drive(MAKEINTRESOURCE(DLG_GETPASSWORD), DlgGetPassword, steps);
         CHECK(r == FALSE);
         // With no password set, an empty entry unlocks.
         r = drive(MAKEINTRESOURCE(DLG_GETPASSWORD), DlgGetPassword, {press("Return")});

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -23,13 +24,18 @@
         if (!(cond)) failWith(#cond); \
     } while (0)
 
+// The folder of the running case's settings, made and removed around it by inChild.
+inline std::string& caseFolder() {
+    static std::string dir;
+    return dir;
+}
+
 // Prepares the shell's instance, strings and settings file as start-up does, with "control.ini"
-// holding `ini` (whole sections) in a folder of its own.
+// holding `ini` (whole sections) in the case's folder.
 inline void prepareShell(const std::string& ini) {
-    char dir[] = "/tmp/zephyr-saver-XXXXXX";
-    CHECK(mkdtemp(dir));
-    setenv("ZEPHYR_CONFIG_DIR", dir, 1);
-    FILE* f = std::fopen((std::string(dir) + "/control.ini").c_str(), "w");
+    CHECK(!caseFolder().empty());
+    setenv("ZEPHYR_CONFIG_DIR", caseFolder().c_str(), 1);
+    FILE* f = std::fopen((caseFolder() + "/control.ini").c_str(), "w");
     CHECK(f);
     std::fputs(ini.c_str(), f);
     std::fclose(f);
@@ -45,11 +51,18 @@ inline HWND startSaver(const std::string& ini) {
     return hMainWindow;
 }
 
-inline void inChild(const std::function<void()>& body) {
+// Runs a case in a child with a settings folder of its own, removed afterwards, pass or fail;
+// what the child writes on standard error must match `said`.
+inline void inChild(const std::function<void()>& body, const std::string& said = "") {
+    std::string dir = testing::TempDir() + "zephyr-saver-XXXXXX";
+    ASSERT_TRUE(mkdtemp(dir.data()));
+    caseFolder() = dir;
     EXPECT_EXIT(
         {
             body();
             std::exit(0);
         },
-        testing::ExitedWithCode(0), "");
+        testing::ExitedWithCode(0), said);
+    std::filesystem::remove_all(dir);
+    caseFolder().clear();
 }

@@ -23,11 +23,11 @@ TEST(Dialogs, SetupStoresEveryKeyInItsOrderAndCancelStoresNothing) {
 
 TEST(Dialogs, AProtectedSaverTakesOnlyItsPasswordAndForgivesCase) {
     Desk desk(protectedIni("secret"));
-    // A wrong entry closes the prompt after the invalid-password box; the next key opens a fresh
-    // prompt, in which the password typed in capitals ends the saver.
+    // A wrong entry closes the prompt after the invalid-password box, once its wait of a second is
+    // over; the next key opens a fresh prompt, in which the password typed in capitals ends the saver.
     const std::string alive = desk.box.dir + "/alive.png", after = desk.box.dir + "/after.png";
     Outcome r = desk.run("/s", at(3000, "key a") + at(3100, "type wrong") + at(3200, "key Return") +
-                                   at(3300, "key Return") + at(4500, "snapshot " + alive) + at(5000, "key a") +
+                                   at(4300, "key Return") + at(4500, "snapshot " + alive) + at(5000, "key a") +
                                    at(5100, "type SECRET") + at(5200, "key Return") + at(6000, "snapshot " + after) +
                                    at(600000, "key a"));
     EXPECT_EQ(r.exitCode, 0) << r.err;

@@ -43,6 +43,7 @@ struct PromptLook {
 
 // A script that a user plays: moments in program time, snapshots numbered in the sandbox.
 struct Session {
+    explicit Session(std::string folder) : dir(std::move(folder)) {}
     std::string dir, text;
     long long t = 3000;  // after the opening has begun
     int snapshots = 0;
@@ -108,7 +109,8 @@ TEST(Lock, NoInputEndsALockedSaverAndThePromptComesBackAfterEveryCancel) {
         std::vector<std::string> opened{s.snapshot()};
         for (const std::string& input : c.inside) s.put(input);
         seen.push_back({opened, s.snapshot(), c.name});
-        for (const std::string& input : c.cancel) s.put(input);
+        // Past the wait after a wrong entry (a second, then two), when the box takes input again.
+        for (const std::string& input : c.cancel) s.put(input, 2100);
         if (c.cancel.empty()) s.t += 16000;
     }
     // A movement during a crossing goes unseen (the crossing looks at the queue without sampling
@@ -133,7 +135,9 @@ TEST(Lock, NoInputEndsALockedSaverAndThePromptComesBackAfterEveryCancel) {
     for (const Seen& p : seen) {
         SCOPED_TRACE(p.cycle);
         EXPECT_TRUE(std::any_of(p.opened.begin(), p.opened.end(), [&](auto& f) { return look.isFresh(f); }));
-        if (!p.inside.empty()) EXPECT_TRUE(look.isUp(p.inside));
+        if (!p.inside.empty()) {
+            EXPECT_TRUE(look.isUp(p.inside));
+        }
     }
 }
 
@@ -173,9 +177,9 @@ TEST(Lock, AStormOfTenThousandInputsNeitherEndsNorHangsALockedSaver) {
     std::vector<std::string> probes;
     for (int burst = 0; burst < 50; ++burst) {
         for (int i = 0; i < 200; ++i) s.put(randomInput(chance, 640, 480), chance() % 300);
-        // Whatever the burst left open goes after 15 quiet seconds; then a key brings up a
-        // fresh prompt.
-        s.put("key a", 17000);
+        // Whatever the burst left open goes after 15 quiet seconds, or once the longest wait
+        // after a wrong entry is over; then a key brings up a fresh prompt.
+        s.put("key a", 32000);
         probes.push_back(s.snapshot());
         s.put("key Escape");
     }
@@ -183,4 +187,29 @@ TEST(Lock, AStormOfTenThousandInputsNeitherEndsNorHangsALockedSaver) {
     expectUnlockedOnlyAtTheEnd(desk.run("/s", s.text), s);
     PromptLook look;
     for (size_t i = 0; i < probes.size(); ++i) EXPECT_TRUE(look.isFresh(probes[i])) << "after burst " << i + 1;
+}
+
+// Guessing is slowed: after each wrong entry the invalid-password box takes no input for a wait
+// of one, two, then four seconds. The password typed and sent within a wait, once its first
+// second is over, goes nowhere; only after the wait does a key dismiss the box.
+TEST(Lock, EachWrongPasswordMakesTheNextGuessWaitTwiceAsLong) {
+    Desk desk(protectedIni(kPassword));
+    desk.box.env["ZEPHYR_DISPLAY"] = "headless:640x480x32";
+    Session s{desk.box.dir};
+    std::vector<std::string> waited;
+    for (int wait : {1000, 2000, 4000}) {
+        s.put("key a", 2000);
+        s.put("type wrong", 500);
+        s.put("key Return");
+        // Late in the wait: a key to dismiss the box, one to open a prompt, and the password.
+        s.put("key Return", std::max(wait - 600, 100));
+        s.put("key a");
+        s.put(std::string("type ") + kPassword);
+        s.put("key Return");
+        waited.push_back(s.snapshot());
+        s.put("key Return", 700);  // the wait is over: the box and the prompt close
+    }
+    s.unlock();
+    expectUnlockedOnlyAtTheEnd(desk.run("/s", s.text), s);
+    for (const std::string& w : waited) EXPECT_TRUE(std::filesystem::exists(w)) << "a guess came through at " << w;
 }

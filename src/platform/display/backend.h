@@ -53,6 +53,8 @@ public:
     virtual bool grabInput() { return true; }
     // Under the guard of a locked screen: its verdict on an entry (ZPC_MATCH or ZPC_MISMATCH).
     virtual int guardCheck(const std::string& entry, const std::string& scrambled) { return ZPC_NOGUARD; }
+    // The milliseconds it takes no other check after its last wrong one; -1 without a guard.
+    virtual int guardWait() const { return -1; }
 
     // A real desktop shows each top-level window as a window of its own, framed and titled by
     // the desktop, until one covers the screen: from then on one covering window shows the

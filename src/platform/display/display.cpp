@@ -325,6 +325,11 @@ BOOL ZephyrLockScreen(LPCSTR lpszStored) {
     return platform::display().backend().grabInput();
 }
 
+int ZephyrGuardWait(void) {
+    if (platform::screenOptions().guardFd < 0) return -1;
+    return platform::display().backend().guardWait();
+}
+
 int ZephyrGuardCheck(LPCSTR lpszEntry, LPCSTR lpszScrambled) {
     if (platform::screenOptions().guardFd < 0) return ZPC_NOGUARD;
     return platform::display().backend().guardCheck(lpszEntry ? lpszEntry : "", lpszScrambled ? lpszScrambled : "");

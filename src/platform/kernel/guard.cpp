@@ -65,6 +65,9 @@ void runUnderGuard(const char* stored) {
     std::vector<char*> argv{path.data(), self.data()};
     for (const std::string& a : commandArguments()) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    if (const char* w = std::getenv("WAYLAND_DISPLAY"); w && *w)
+        std::fprintf(stderr, "zephyr: under Xwayland the compositor's own shortcuts still work; the screen is not "
+                             "locked against them\n");
     execv(path.c_str(), argv.data());
     cannotLock("cannot start " + path + ": " + std::strerror(errno));
 }

@@ -73,4 +73,7 @@ int ZephyrCheckPassword(LPCSTR lpszPassword, LPCSTR lpszHash);
 // form) against the stored form it was given: ZPC_MATCH, and the guard unlocks once the program
 // has ended, or ZPC_MISMATCH. ZPC_NOGUARD where no guard holds the screen.
 int ZephyrGuardCheck(LPCSTR lpszEntry, LPCSTR lpszScrambled);
+// The milliseconds for which the guard takes no other check after its last wrong one (the wait
+// grows with each); -1 where no guard holds the screen.
+int ZephyrGuardWait(void);
 void ZephyrWipe(LPVOID lpBuffer, int cbBuffer);

@@ -98,12 +98,10 @@ public:
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
         // Closing a window is the program's business, never a quit of its own.
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-        // The plain shared-memory surface: an accelerated one loads a GL driver (a hundred
-        // megabytes, tens of threads) and makes SDL recreate the window.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         // The program reads keys, never composed text: without this, libX11 parses the locale's
-        // whole compose table as SDL opens its input method, a third of SDL's start on X11.
-        setenv("XCOMPOSEFILE", "/dev/null", 0);
+        // whole compose table as SDL opens its input method, a third of SDL's start on X11. SDL
+        // takes X11 where DISPLAY is set; on Wayland, xkbcommon would complain of /dev/null.
+        if (const char* x = std::getenv("DISPLAY"); x && *x) setenv("XCOMPOSEFILE", "/dev/null", 0);
         // Video alone: open joysticks or sensors turn event waits into 1 ms polling. A real screen
         // or nothing: SDL's off-screen drivers would run the saver where nobody sees it.
         const bool x11 = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
@@ -113,7 +111,13 @@ public:
             return false;
         }
         x11_ = x11;
-        if (x11_) watchX11Connection();
+        if (x11_) {
+            // The plain shared-memory surface: an accelerated one loads a GL driver (a hundred
+            // megabytes, tens of threads) and makes SDL recreate the window. Wayland has no plain
+            // one: there a window's surface is a GL texture or nothing.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            watchX11Connection();
+        }
         if (screenOptions().hosted) return openHost(error);
         displays_ = SDL_GetNumVideoDisplays();
         for (int i = 0; i < displays_; ++i) {
@@ -199,6 +203,8 @@ public:
         return false;
     }
 
+    int guardWait() const override { return guardWait_; }
+
     int guardCheck(const std::string& entry, const std::string& scrambled) override {
         guard::Message m{};
         m.kind = guard::Check;
@@ -211,7 +217,10 @@ public:
         // The input that comes meanwhile waits for the next poll.
         for (;;) {
             if (!readGuard(-1, &m)) guardGone();
-            if (m.kind == guard::Verdict) return m.code == 1 ? ZPC_MATCH : ZPC_MISMATCH;
+            if (m.kind == guard::Verdict) {
+                guardWait_ = m.code == 1 ? 0 : std::max(m.x, 0);
+                return m.code == 1 ? ZPC_MATCH : ZPC_MISMATCH;
+            }
             guardInput(m, early_);
         }
     }
@@ -500,36 +509,9 @@ private:
     }
 
     // Copies rectangles of a 32-bit image to the viewport of a window.
-    static void render(SDL_Window* window, const Viewport& v, const Surface& image, const RECT* rects, int count) {
-        SDL_Renderer* r = SDL_GetRenderer(window);
-        if (!r && !(r = SDL_CreateRenderer(window, -1, 0))) { fprintf(stderr, "no renderer %s\n", SDL_GetError()); return; }
-        SDL_Texture* t = static_cast<SDL_Texture*>(SDL_GetWindowData(window, "texture"));
-        int tw = 0, th = 0;
-        if (t) SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
-        if (tw != v.ours_w || th != v.ours_h) {
-            if (t) SDL_DestroyTexture(t);
-            t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, v.ours_w, v.ours_h);
-            SDL_SetWindowData(window, "texture", t);
-        }
-        for (int i = 0; i < count; ++i) {
-            RECT q = rects[i];
-            q.right = std::min({q.right, image.width, v.ours_w});
-            q.bottom = std::min({q.bottom, image.height, v.ours_h});
-            q.left = std::max(q.left, 0); q.top = std::max(q.top, 0);
-            if (q.right <= q.left || q.bottom <= q.top) continue;
-            SDL_Rect sr{int(q.left), int(q.top), int(q.right - q.left), int(q.bottom - q.top)};
-            SDL_UpdateTexture(t, &sr, image.row32(q.top) + q.left, image.stride);
-        }
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-        SDL_RenderClear(r);
-        SDL_Rect d{v.x, v.y, v.w, v.h};
-        SDL_RenderCopy(r, t, nullptr, &d);
-        SDL_RenderPresent(r);
-    }
     static void show(SDL_Window* window, const Viewport& v, const Surface& image, const RECT* rects, int count) {
-        if (getenv("PROTO_RENDER")) return render(window, v, image, rects, count);
         SDL_Surface* s = SDL_GetWindowSurface(window);
-        if (!s) return;
+        if (!s) cannotDraw();
         bool direct = s->format->format == SDL_PIXELFORMAT_RGB888 || s->format->format == SDL_PIXELFORMAT_XRGB8888 ||
                       s->format->format == SDL_PIXELFORMAT_ARGB8888;
         bool same = v.w == v.ours_w && v.h == v.ours_h;
@@ -560,7 +542,16 @@ private:
             out.push_back(SDL_Rect{x0, y0, x1 - x0, y1 - y0});
         }
         if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-        if (!out.empty()) SDL_UpdateWindowSurfaceRects(window, out.data(), static_cast<int>(out.size()));
+        if (!out.empty() && SDL_UpdateWindowSurfaceRects(window, out.data(), static_cast<int>(out.size())) != 0)
+            cannotDraw();
+    }
+
+    // A show that nobody sees, or a dialog, would run on for nothing. The connection goes with the
+    // process, no window taken down first: sway 1.7 crashes when a window it is still placing goes.
+    [[noreturn]] static void cannotDraw() {
+        const char* why = SDL_GetError();
+        std::fprintf(stderr, "zephyr: cannot draw on the display: %s\n", *why ? why : "it gives the window no surface");
+        _exit(1);
     }
 
     // Asks the window manager, before the window is mapped, for a fullscreen window above the
@@ -702,6 +693,7 @@ private:
     int pointerX_ = 0, pointerY_ = 0;
     bool grabWanted_ = false;
     int guardFd_ = -1;  // the socket of the guard that holds the screen, if one does
+    int guardWait_ = 0;  // the wait its last verdict asked for
     std::deque<InputEvent> early_;  // its input that came while it checked a password
     ::Display* xDisplay_ = nullptr;  // X11 only
     ::Window xWindow_ = 0;
