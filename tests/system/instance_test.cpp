@@ -1,14 +1,22 @@
-// One saver at a time, seen from outside: a second copy sees the first one's lock before its
-// display opens, wherever the lock folder has to be.
+// One saver on a screen, seen from outside: a second saver sees the first one's lock before its
+// display opens, wherever the lock folder has to be; a setup dialog, a headless run and a saver on
+// another screen neither yield nor hold a saver off.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
-#include <thread>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "run.h"
 
@@ -16,29 +24,97 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A saver that has started writes its first snapshot early; the bound is only a safety net.
-bool appears(const std::string& path) {
-    for (int i = 0; i < 3000 && !fs::exists(path); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return fs::exists(path);
-}
-
 mode_t modeOf(const std::string& path) {
     struct stat st {};
     return lstat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
-// The sandbox with its own temporary folder, where the fallback lock folder goes.
+// A display server that takes the program's connection and never answers: the program waits
+// there, past the start's lock and before its display is open, until the test kills it.
+class SilentServer {
+public:
+    // X server `number`, on the abstract socket that libxcb tries first: nothing on disk.
+    explicit SilentServer(int number) { listen(std::string(1, '\0') + "/tmp/.X11-unix/X" + std::to_string(number)); }
+    // A Wayland socket at `path`.
+    explicit SilentServer(const std::string& path) { listen(path); }
+    ~SilentServer() {
+        if (fd_ >= 0) close(fd_);
+        if (peer_ >= 0) close(peer_);
+    }
+    bool listening() const { return fd_ >= 0; }
+    // Whether the program has connected (within 30 s). It then stops listening, so that a copy
+    // that goes on to open this display finds no server and gives up.
+    bool connected() {
+        pollfd p{fd_, POLLIN, 0};
+        if (fd_ >= 0 && poll(&p, 1, 30000) == 1) peer_ = accept(fd_, nullptr, nullptr);
+        if (fd_ >= 0) close(fd_);
+        fd_ = -1;
+        return peer_ >= 0;
+    }
+
+private:
+    void listen(const std::string& name) {
+        sockaddr_un a{};
+        a.sun_family = AF_UNIX;
+        name.copy(a.sun_path, sizeof a.sun_path - 1);
+        fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        socklen_t size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + name.size());
+        if (bind(fd_, reinterpret_cast<sockaddr*>(&a), size) != 0 || ::listen(fd_, 4) != 0) {
+            close(fd_);
+            fd_ = -1;
+        }
+    }
+    int fd_ = -1, peer_ = -1;
+};
+
+// A silent X server on the first number from `from` that nothing else serves: not on its socket
+// file, nor on its TCP port (where libxcb goes when the sockets fail).
+std::unique_ptr<SilentServer> silentX(int from, int& number) {
+    for (number = from;; ++number) {
+        if (fs::exists("/tmp/.X11-unix/X" + std::to_string(number))) continue;
+        int tcp = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<uint16_t>(6000 + number));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bool free = bind(tcp, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+        close(tcp);
+        if (!free) continue;
+        auto server = std::make_unique<SilentServer>(number);
+        if (server->listening()) return server;
+    }
+}
+
+// The first X server number from `from` that nothing serves.
+int unserved(int from) {
+    int number;
+    silentX(from, number);
+    return number;
+}
+
+// The sandbox with its own temporary folder, where the fallback lock folder goes, and the real
+// display's kind.
 struct Box : Sandbox {
     Box() {
         env["TMPDIR"] = dir + "/tmp";
         fs::create_directory(dir + "/tmp");
+        env["ZEPHYR_DISPLAY"] = "";
+        env["SDL_VIDEODRIVER"] = "";
+        env["WAYLAND_DISPLAY"] = "";
     }
     std::string fallback() const { return dir + "/tmp/zephyr-" + std::to_string(geteuid()); }
 };
 
+// A copy that yields exits at once, quietly; one that does not goes on to open its display, which
+// here is no display at all, and stops over it.
+void expectYields(const Outcome& r, bool yields) {
+    EXPECT_EQ(r.exitCode, yields ? 0 : 2) << r.err;
+    EXPECT_EQ(r.err.empty(), yields) << r.err;
+}
+
 }  // namespace
 
-TEST(Instance, ASecondCopyKnowsTheFirstBeforeItsDisplayOpens) {
+TEST(Instance, ASecondSaverKnowsTheFirstBeforeItsDisplayOpens) {
     struct Case {
         const char* name;
         std::function<std::string(Box&)> runtime;  // XDG_RUNTIME_DIR; empty: unset
@@ -61,40 +137,114 @@ TEST(Instance, ASecondCopyKnowsTheFirstBeforeItsDisplayOpens) {
         SCOPED_TRACE(c.name);
         Box box;
         box.env["XDG_RUNTIME_DIR"] = c.runtime(box);
-        box.env["ZEPHYR_CLOCK"] = "real";
-        std::string up = box.dir + "/up.png";
-        box.env["ZEPHYR_SCRIPT"] = box.file("first", "at 0 snapshot " + up + "\nat 60000 key a\n");
+        int number;
+        auto server = silentX(1000 + getpid() % 4000, number);
+        box.env["DISPLAY"] = ":" + std::to_string(number);
         pid_t first = box.start({"/s"});
-        ASSERT_TRUE(appears(up));
+        if (!server->connected()) {
+            ADD_FAILURE() << "the first saver did not come to its display";
+            kill(first, SIGKILL);
+            box.wait(first);
+            continue;
+        }
 
-        // The headless display reads its script when it opens: a copy that opened it would stop
-        // over this line with exit code 2.
-        box.env["ZEPHYR_SCRIPT"] = box.file("second", "not a script\n");
-        Outcome second = box.run({"/s"});
-        EXPECT_EQ(second.exitCode, 0);
-        EXPECT_EQ(second.err, "");
+        box.env["DISPLAY"] = ":" + std::to_string(number) + ".0";
+        expectYields(box.run({"/s"}), true);
         // Setup has no such rule.
+        box.env["ZEPHYR_DISPLAY"] = "headless:320x200x32";
         box.env["ZEPHYR_SCRIPT"] = box.file("setup", "at 10 key Escape\n");
         EXPECT_EQ(box.run({"/c"}).exitCode, 1);
+        box.env["ZEPHYR_DISPLAY"] = box.env["ZEPHYR_SCRIPT"] = "";
 
         EXPECT_EQ(fs::is_directory(box.fallback()), c.fallsBack);
         if (c.fallsBack) {
             EXPECT_EQ(modeOf(box.fallback()), 0700u);
         }
-        kill(first, SIGTERM);
+        // A copy that crashed leaves its screen free.
+        kill(first, SIGKILL);
         box.wait(first);
-
-        // Once the first is gone the lock is free, and the same copy does open its display.
-        box.env["ZEPHYR_SCRIPT"] = box.dir + "/second";
         Outcome alone = box.run({"/s"});
-        EXPECT_EQ(alone.exitCode, 2);
-        EXPECT_NE(alone.err.find("second:1"), std::string::npos) << alone.err;
+        expectYields(alone, false);
+        EXPECT_NE(alone.err.find("cannot open the display :" + std::to_string(number) + ".0"), std::string::npos)
+            << alone.err;
+    }
+}
+
+// The names of one screen are one saver's; a setup dialog holds no screen; a headless run neither
+// yields nor holds one off.
+TEST(Instance, OnlyASaverOnTheSameScreenCounts) {
+    int number;
+    std::unique_ptr<SilentServer> server = silentX(1000 + getpid() % 4000, number);
+    const std::string x = std::to_string(number), other = std::to_string(unserved(number + 1));
+    using Env = std::map<std::string, std::string>;
+    struct Probe {
+        const char* name;
+        Env env;
+        const char* mode;
+        bool yields;
+    };
+    struct Case {
+        const char* name;
+        const char* mode;  // of the copy on the silent display
+        bool wayland;
+        std::vector<Probe> probes;
+    } cases[] = {
+        {"a saver",
+         "/s",
+         false,
+         {{"its name", {{"DISPLAY", ":" + x}}, "/s", true},
+          {"its screen 0", {{"DISPLAY", ":" + x + ".0"}}, "/s", true},
+          {"its local socket", {{"DISPLAY", "unix:" + x}}, "/s", true},
+          {"its local host, another screen", {{"DISPLAY", "localhost:" + x + ".1"}}, "/s", true},
+          {"another server", {{"DISPLAY", ":" + other}}, "/s", false},
+          {"headless", {{"DISPLAY", ":" + x}, {"ZEPHYR_DISPLAY", "headless:320x200x32"}}, "/s", false},
+          {"a setup dialog", {{"DISPLAY", ":" + x}}, "/c", false}}},
+        {"a setup dialog",
+         "/c",
+         false,
+         {{"a saver", {{"DISPLAY", ":" + x}}, "/s", false}, {"another setup dialog", {{"DISPLAY", ":" + x}}, "/c", false}}},
+        {"a saver on Wayland",
+         "/s",
+         true,
+         {{"its socket's name", {{"WAYLAND_DISPLAY", "wayland-test"}}, "/s", true},
+          {"another socket", {{"WAYLAND_DISPLAY", "wayland-other"}}, "/s", false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Box box;
+        // A headless run stops over this line of its script once its display is open.
+        const std::string script = box.file("script", "not a script\n");
+        // Every case on the same X server number, listened on again once the case before let it go.
+        if (c.wayland) {
+            server = std::make_unique<SilentServer>(box.dir + "/wayland-test");
+            box.env["WAYLAND_DISPLAY"] = box.dir + "/wayland-test";
+            box.env["DISPLAY"] = "";
+        } else {
+            if (!server->listening()) server = std::make_unique<SilentServer>(number);
+            box.env["DISPLAY"] = ":" + x;
+        }
+        ASSERT_TRUE(server->listening());
+        pid_t first = box.start({c.mode});
+        const bool waits = server->connected();
+        EXPECT_TRUE(waits) << "the first copy did not come to its display";
+        for (const Probe& p : waits ? c.probes : std::vector<Probe>{}) {
+            SCOPED_TRACE(p.name);
+            Box probe;
+            probe.env["XDG_RUNTIME_DIR"] = box.dir;  // the same lock folder
+            probe.env["DISPLAY"] = "";
+            for (const auto& [k, v] : p.env) probe.env[k] = v;
+            if (p.env.count("ZEPHYR_DISPLAY")) probe.env["ZEPHYR_SCRIPT"] = script;
+            expectYields(probe.run({p.mode}), p.yields);
+        }
+        kill(first, SIGKILL);
+        box.wait(first);
     }
 }
 
 // A fallback folder that others could have made or could enter is not trusted with the lock; the
-// saver runs without the rule rather than not at all.
+// saver goes on without the rule, to open its display, rather than not run at all.
 TEST(Instance, AFallbackFolderOthersCouldUseIsLeftAlone) {
+    const std::string display = ":" + std::to_string(unserved(1000 + getpid() % 4000));
     struct Case {
         const char* name;
         std::function<std::string(Box&)> make;  // makes the fallback folder; gives where to look
@@ -125,12 +275,11 @@ TEST(Instance, AFallbackFolderOthersCouldUseIsLeftAlone) {
         if (geteuid() != 0 && std::string(c.name) == "another user's") continue;  // needs chown
         Box box;
         box.env["XDG_RUNTIME_DIR"] = "";
-        std::string folder = c.make(box), shot = box.dir + "/shot.png";
-        box.env["ZEPHYR_SCRIPT"] = box.file("script", "at 10 snapshot " + shot + "\nat 20 key a\n");
+        box.env["DISPLAY"] = display;
+        std::string folder = c.make(box);
         Outcome r = box.run({"/s"});
-        EXPECT_EQ(r.exitCode, 0);
-        EXPECT_EQ(r.err, "");
-        EXPECT_TRUE(fs::exists(shot));
+        expectYields(r, false);
+        EXPECT_NE(r.err.find("cannot open the display " + display), std::string::npos) << r.err;
         EXPECT_TRUE(fs::is_empty(folder));
     }
 }

@@ -4,7 +4,9 @@
 #include <signal.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
+#include <string>
 #include <thread>
 
 #include "desk.h"
@@ -87,6 +89,14 @@ std::vector<Case> cases() {
     return all;
 }
 
+// Whether the program has its handler for `signal` in place, as the system shows it.
+bool catches(pid_t pid, int signal) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
+    return false;
+}
+
 }  // namespace
 
 class SignalTest : public testing::TestWithParam<Case> {};
@@ -123,9 +133,42 @@ TEST_P(SignalTest, EndsCleanlyOrALockedSaverGoesOn) {
     Outcome r = box.wait(pid);
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.err, "");
-    if (c.moment.midShow && !goesOn) EXPECT_EQ(drawn(box.read(trace)), drawn(before));
+    if (c.moment.midShow && !goesOn) {
+        EXPECT_EQ(drawn(box.read(trace)), drawn(before));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(System, SignalTest, testing::ValuesIn(cases()), [](const auto& info) {
     return std::string(info.param.moment.name) + sigabbrev_np(info.param.signal);
 });
+
+// SIGTERM at the very start, before the program has done anything of its own: held back by the
+// starter (blocked across the spawn, as a starter that avoids the race does), or sent the moment
+// the program catches it. Each ends the program cleanly, every time.
+TEST(Signals, OneAtTheStartEndsCleanly) {
+    for (const char* mode : {"/s", "/c"}) {
+        for (bool heldBack : {true, false}) {
+            SCOPED_TRACE(std::string(mode) + (heldBack ? " held back" : " once caught"));
+            for (int i = 0; i < 20; ++i) {
+                Sandbox box;
+                sigset_t term, was;
+                sigemptyset(&term);
+                sigaddset(&term, SIGTERM);
+                if (heldBack) pthread_sigmask(SIG_BLOCK, &term, &was);
+                const pid_t pid = box.start({mode});
+                if (heldBack) {
+                    pthread_sigmask(SIG_SETMASK, &was, nullptr);
+                } else {
+                    EXPECT_TRUE(waitUntil(pid, [&] { return catches(pid, SIGTERM); }));
+                }
+                kill(pid, SIGTERM);
+                waitUntil(pid, [] { return false; });  // till it ends
+                kill(pid, SIGKILL);                    // one that did not is a failure
+                Outcome r = box.wait(pid);
+                EXPECT_EQ(r.exitCode, 0);
+                EXPECT_EQ(r.err, "");
+                if (r.exitCode != 0) break;
+            }
+        }
+    }
+}

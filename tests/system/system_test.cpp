@@ -67,12 +67,12 @@ TEST(System, TheSaverEndsCleanlyOnKeysButtonsAndMovement) {
     }
 }
 
-TEST(System, ASecondSaverExitsAtOnceWhileOneRuns) {
+// The one-saver rule is about a screen: savers off-screen (tests, previews) take no part in it
+// and run side by side.
+TEST(System, SaversOffScreenRunSideBySide) {
     Sandbox box;
     box.env["ZEPHYR_CLOCK"] = "real";
-    // The first copy holds its lock once its display is up, which its own snapshot shows.
-    std::string up = box.dir + "/first.png", trace = box.dir + "/trace";
-    box.env["ZEPHYR_TRACE"] = trace;
+    std::string up = box.dir + "/first.png";
     box.env["ZEPHYR_SCRIPT"] = box.file("first", "at 0 snapshot " + up + "\nat 20000 key a\n");
     pid_t first = box.start({"/s"});
     for (int i = 0; i < 200 && !std::filesystem::exists(up); ++i)
@@ -82,14 +82,9 @@ TEST(System, ASecondSaverExitsAtOnceWhileOneRuns) {
     box.env["ZEPHYR_SCRIPT"] = box.file("second", "at 0 snapshot " + shot + "\nat 10 key a\n");
     Outcome second = box.wait(box.start({"/s"}));
     EXPECT_EQ(second.exitCode, 0);
-    EXPECT_FALSE(std::filesystem::exists(shot));
-    EXPECT_EQ(box.read(trace).rfind("{\"t\":", 0), 0u) << "the second copy left the first's trace alone";
+    EXPECT_TRUE(std::filesystem::exists(shot));
     kill(first, SIGTERM);
     box.wait(first);
-    // A copy that is gone holds no lock.
-    Outcome third = box.run({"/s"});
-    EXPECT_EQ(third.exitCode, 0);
-    EXPECT_TRUE(std::filesystem::exists(shot));
 }
 
 TEST(System, PlatformOptionsAndBadInput) {

@@ -1,15 +1,15 @@
 // Process start: platform options and variables, the clock, the instance lock, the call of the
 // program's WinMain, and the opening of the display when something first needs it.
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -19,7 +19,6 @@
 #include "platform/display/display.h"
 #include "platform/display/headless/record.h"
 #include "platform/kernel/clock.h"
-#include "platform/kernel/signals.h"
 #include "platform/user/ending.h"
 #include "platform/win/kernel.h"
 #include "platform/win/zephyr.h"
@@ -74,49 +73,72 @@ bool privateFolder(const std::string& dir) {
     return lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() && !(st.st_mode & 077);
 }
 
-// The guard of the lock folder: the runtime folder's, else one in the temporary folder, which
-// always exists, so that a missing or broken runtime folder does not let a second copy run.
-int openLockGuard(std::string& dir) {
+// The name of the screen a saver of the sdl display covers, for its lock file: the X server's
+// number (":0", ":0.0" and "unix:0" are one screen), with the host when it is another machine's;
+// else the Wayland socket's path. DISPLAY comes first, as SDL takes it: where both are set, both
+// name the one desktop.
+std::string screenName() {
+    auto safe = [](const std::string& text) {
+        std::string out;
+        for (unsigned char c : text) {
+            if (std::isalnum(c) || c == '.' || c == '_' || c == '-') {
+                out += static_cast<char>(c);
+            } else {
+                char hex[4];
+                std::snprintf(hex, sizeof hex, "%%%02X", c);
+                out += hex;
+            }
+        }
+        return out;
+    };
+    std::string x = env("DISPLAY");
+    if (x.empty()) {
+        std::string socket = env("WAYLAND_DISPLAY");
+        if (!socket.starts_with('/')) socket = env("XDG_RUNTIME_DIR") + "/" + socket;
+        return "wayland-" + safe(socket);
+    }
+    // [protocol/][host]:number[.screen]
+    const size_t colon = x.rfind(':');
+    const size_t slash = colon == std::string::npos ? colon : x.rfind('/', colon);
+    const size_t from = slash == std::string::npos ? 0 : slash + 1;
+    std::string host = colon == std::string::npos ? "" : x.substr(from, colon - from);
+    std::string number = colon == std::string::npos ? "" : x.substr(colon + 1, x.find('.', colon) - colon - 1);
+    bool numbered = !number.empty() && number.size() < 10 &&
+                    std::all_of(number.begin(), number.end(), [](unsigned char c) { return std::isdigit(c); });
+    if (!numbered) return "x11-" + safe(x);  // no name of a screen: as given
+    number = std::to_string(std::stoul(number));
+    if (host.empty() || host == "unix" || host == "localhost") return "x11-" + number;
+    return "x11-" + safe(host) + "-" + number;
+}
+
+// The lock file of a screen, in the runtime folder's lock folder, else in one in the temporary
+// folder, which always exists, so that a missing or broken runtime folder does not let a second
+// saver run.
+int openScreenLock(const std::string& name) {
     std::string runtime = env("XDG_RUNTIME_DIR"), tmp = env("TMPDIR");
     std::vector<std::string> folders;
     if (runtime.starts_with('/')) folders.push_back(runtime + "/zephyr");
     folders.push_back((tmp.starts_with('/') ? tmp : "/tmp") + "/zephyr-" + std::to_string(geteuid()));
     for (const std::string& d : folders) {
         if (!privateFolder(d)) continue;
-        int guard = open((d + "/.guard").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (guard < 0) continue;
-        dir = d;
-        return guard;
+        int fd = open((d + "/screen-" + name).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) return fd;
     }
     return -1;  // none of ours to be had: the rule lapses rather than trust one others could fake
 }
 
-// Every running copy holds a lock on a file of its own; a crashed copy's lock goes with it.
-// Returns whether another copy is running, and keeps this copy's lock for the process's life.
-bool anotherCopyRuns() {
-    std::string dir;
-    int guard = openLockGuard(dir);
-    if (guard < 0) return false;
-    flock(guard, LOCK_EX);
-    bool other = false;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* e = readdir(d)) {
-            if (std::strncmp(e->d_name, "instance-", 9) != 0) continue;
-            std::string path = dir + "/" + e->d_name;
-            int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-            if (fd < 0) continue;
-            if (flock(fd, LOCK_EX | LOCK_NB) != 0) other = true;
-            else unlink(path.c_str());  // left by a copy that is gone
-            close(fd);
-        }
-        closedir(d);
+// A saver holds the lock of its screen's file; a crashed copy's lock goes with it. Returns whether
+// another saver holds it; else this copy keeps it for the process's life.
+bool anotherSaverRuns() {
+    int fd = openScreenLock(screenName());
+    if (fd < 0) return false;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        bool held = errno == EWOULDBLOCK;
+        close(fd);
+        return held;
     }
-    std::string mine = dir + "/instance-" + std::to_string(getpid());
-    instanceFd = open(mine.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (instanceFd >= 0) flock(instanceFd, LOCK_EX);  // held until the process ends
-    flock(guard, LOCK_UN);
-    close(guard);
-    return other;
+    instanceFd = fd;
+    return false;
 }
 
 bool parseWindowId(const std::string& text, unsigned long& id) {
@@ -247,7 +269,6 @@ BOOL ZephyrFixedSeed(WORD* seed) {
 FARPROC GetProcAddress(HMODULE, LPCSTR) { return nullptr; }  // no extension modules on this host
 
 int RunWinMain(int argc, char** argv, WINMAINPROC winMain) {
-    platform::catchEndSignals();
     platform::arguments.assign(argv + 1, argv + argc);
     std::vector<std::string> rest;
     for (int i = 1; i < argc; ++i) {
@@ -302,9 +323,14 @@ int RunWinMain(int argc, char** argv, WINMAINPROC winMain) {
     // A hack plays the saver; xscreensaver runs one in each monitor's window at once.
     const bool hosted = platform::screen.hosted;
     if (hosted && cmdLine.empty()) cmdLine = "/s";
-    // Before anything can open the display, so that a second copy shows nothing at all. A
-    // recording is no copy: it neither yields to a running saver nor keeps one from starting.
-    HINSTANCE prev = !platform::recording() && !hosted && platform::anotherCopyRuns() ? platform::instanceHandle(2) : nullptr;
+    // The other copy that counts is a saver on the same screen, and only a saver yields to it: a
+    // setup dialog, a headless run and a hack (in each of xscreensaver's windows) neither yield
+    // nor hold a saver off. Before anything can open the display, so that a second saver shows
+    // nothing at all.
+    const char* line = cmdLine.c_str();
+    const bool saver = !lstrcmpi(line, "/s") || !lstrcmpi(line, "-s") || !lstrcmpi(line, "s");
+    const bool onScreen = platform::displayKind == "sdl" && !hosted;
+    HINSTANCE prev = saver && onScreen && platform::anotherSaverRuns() ? platform::instanceHandle(2) : nullptr;
     int code = winMain(GetModuleInstance(), prev, cmdLine.data(), 1);
     // Ending on a signal is a clean end, whatever the mode would have answered.
     if (platform::closeEndedSession()) code = 0;

@@ -39,7 +39,15 @@ void catchEndSignals() {
     sa.sa_sigaction = onEndSignal;
     sa.sa_flags = SA_SIGINFO | SA_RESTART;
     sigemptyset(&sa.sa_mask);
-    for (int number : {SIGTERM, SIGINT, SIGHUP}) sigaction(number, &sa, nullptr);
+    sigset_t ours;
+    sigemptyset(&ours);
+    for (int number : {SIGTERM, SIGINT, SIGHUP}) {
+        sigaction(number, &sa, nullptr);
+        sigaddset(&ours, number);
+    }
+    // A starter that held them back until the program can take them (blocked across the exec):
+    // one sent in the meantime is taken now.
+    sigprocmask(SIG_UNBLOCK, &ours, nullptr);
 }
 
 int signalWakeFd() { return wakePipe[0]; }

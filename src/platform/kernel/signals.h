@@ -9,8 +9,10 @@ struct EndSignal {
     bool fromUser;  // sent by a process of this user or of root, not by the terminal
 };
 
-// Catches the three for the life of the process. Before anything else runs, so that no display
-// library installs handlers of its own (they keep one that is already there).
+// Catches the three for the life of the process, and lets them in where the starter blocked them.
+// From the program's first constructor, before every static initialiser, so that one sent as it
+// starts ends it cleanly too, and so that no display library installs handlers of its own (they
+// keep one that is already there).
 void catchEndSignals();
 // Readable while a caught signal waits to be taken; -1 when none are caught.
 int signalWakeFd();
