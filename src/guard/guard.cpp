@@ -448,10 +448,14 @@ void grab_or_exit(Window w) {
         die(1, "another program holds the %s, so the screen cannot be locked", keyboard ? "pointer" : "keyboard");
 }
 
-// A compositing manager may still draw its own overlay over the cover; nothing is done about it
-// here yet.
-void raise_over(Window other) {
-    if (other != G.cover) XRaiseWindow(G.dpy, G.cover);
+// Puts the cover back on top of the root's children unless it is there. Visibility alone does not
+// tell where a compositing manager redirects the windows, so the stacking order is asked.
+void keep_on_top() {
+    Window root, parent, *children = nullptr;
+    unsigned n = 0;
+    if (XQueryTree(G.dpy, G.root, &root, &parent, &children, &n) && (!n || children[n - 1] != G.cover))
+        XRaiseWindow(G.dpy, G.cover);
+    if (children) XFree(children);
 }
 
 void on_event(XEvent& e) {
@@ -465,18 +469,18 @@ void on_event(XEvent& e) {
     case MotionNotify:
         if (!G.prompt) forward(e);
         break;
-    case MapNotify: raise_over(e.xmap.window); break;
-    case CirculateNotify: raise_over(e.xcirculate.window); break;
-    case ReparentNotify: raise_over(e.xreparent.window); break;
+    case MapNotify:
+    case CirculateNotify:
+    case ReparentNotify: keep_on_top(); break;
     case ConfigureNotify:
-        // Any client may move or resize the cover: it goes back over the whole root at once.
+        // Any client may move, resize or lower the cover: it goes back over the whole root at once.
         if (e.xconfigure.window == G.cover) {
             Rect whole = root_rect();
             const XConfigureEvent& c = e.xconfigure;
             if (c.x || c.y || c.width != whole.w || c.height != whole.h) layout();
-            return;
+            return keep_on_top();
         }
-        if (e.xconfigure.window != G.root) return raise_over(e.xconfigure.window);
+        if (e.xconfigure.window != G.root) return keep_on_top();
         if (G.rr_event >= 0) XRRUpdateConfiguration(&e);
         layout();
         break;
@@ -487,7 +491,7 @@ void on_event(XEvent& e) {
         grab_pointer(G.cover);
         break;
     case VisibilityNotify:
-        if (e.xvisibility.state != VisibilityUnobscured) XRaiseWindow(G.dpy, G.cover);
+        if (e.xvisibility.state != VisibilityUnobscured) keep_on_top();
         break;
     case Expose:
         if (G.prompt && e.xexpose.count == 0) draw_prompt();
@@ -569,7 +573,7 @@ void on_signals() {
 // Every second: a ping to the show, and the cover and grabs taken again in case they were lost.
 void tick(int64_t now) {
     G.next_tick = now + 1000;
-    XRaiseWindow(G.dpy, G.cover);
+    keep_on_top();
     grab_keyboard(G.cover);
     grab_pointer(G.cover);
     if (G.show <= 0) return;

@@ -3,8 +3,9 @@
 # crash, a kill, a hang, an exit), the screen stays covered and the keyboard held, and the show
 # comes back; after five ends in a minute the guard asks for the password itself. Nothing the
 # window manager or another client does shows the desktop or gets a key past it. Each part is a
-# test of its own: kills SIGNAL (20 of them), fallback, windows (bare or under openbox).
-# Usage: guard.sh ZEPHYR XSCREEN kills SIGNAL | fallback | windows [openbox]
+# test of its own: kills SIGNAL (20 of them), fallback, windows (bare, under openbox, or under the
+# compositing manager picom).
+# Usage: guard.sh ZEPHYR XSCREEN kills SIGNAL | fallback | windows [openbox|picom]
 set -u
 part=$3
 signal=
@@ -17,6 +18,12 @@ fi
 startXvfb
 "$xscreen" paint $colour || fail "cannot paint the root"
 [ "$wm" = openbox ] && startOpenbox
+if [ "$wm" = picom ]; then
+  picom --backend xrender >"$work/picom.log" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1; xlsclients | grep -q picom && break; sleep 0.1; done
+  sleep 0.5
+fi
 
 # The password "secret", stored by the setup dialog off-screen.
 printf '%s\n' 'at 100 key alt+p' 'at 200 key alt+s' 'at 300 type secret' 'at 400 key Tab' 'at 500 type secret' \
@@ -145,7 +152,7 @@ windows)
   done
   # Windows that keep coming up over it, five times a second for 20 s.
   kinds=(override)
-  [ -z "$wm" ] && kinds+=(normal)
+  [ "$wm" != openbox ] && kinds+=(normal)
   for kind in "${kinds[@]}"; do
     result=$("$xscreen" pester $colour 400x300+100+100 200 20000 ${kind/normal/})
     shown=${result#shown }
