@@ -16,6 +16,7 @@ const STRINGENTRY kStrings[] = {
      "Not enough memory to start Help.\n\nQuit one or more applications to increase available memory, and then "
      "try again."},
     {1009, "control.hlp"},
+    {1010, "The new password could not be stored: %s.\n\nThe old password is still in force."},
 };
 
 const bool registered = (RegisterStrings(kStrings, sizeof(kStrings) / sizeof(kStrings[0])), true);

@@ -42,6 +42,15 @@ void GetIniSettings(void) {
     xVelocInit = nSpeed;
     bCirrus = static_cast<short>(GetPrivateProfileInt(szAppName, szIsCirrus, 0, szIniFile));
     GetPrivateProfileString(szAppName, szMsgName, szDefaultOpponent, szMessage, sizeof(szMessage), szIniFile);
+    IsIniFileReadable();  // the setup dialog runs on the defaults then, and says so
+}
+
+BOOL IsIniFileReadable(void) {
+    char szPath[512], szReason[128], szLine[700];
+    if (ZephyrProfileState(szPath, sizeof(szPath), szReason, sizeof(szReason)) != ZPS_UNREADABLE) return TRUE;
+    std::snprintf(szLine, sizeof(szLine), "cannot read the settings in %s: %s", szPath, szReason);
+    ZephyrReport(szLine);
+    return FALSE;
 }
 
 // Any stored value that reads as a number other than 0 is on. Cutting the number to a flag's

@@ -24,6 +24,10 @@ void GetIniSettings(void);
 // Whether "PWProtected" is on now; the setup dialog (through bPassword, 0 or 1) and the running
 // saver's password check both ask this.
 BOOL IsPasswordProtected(void);
+// Whether the last read of the settings file could use it: it was read whole as text, or there is
+// none (the defaults). Otherwise one line on standard error names the file and says why, and the
+// read gave the defaults.
+BOOL IsIniFileReadable(void);
 void WriteProfileInt(LPCSTR szSection, LPCSTR szKey, int i);
 
 // Controls of the setup dialog.

@@ -1,8 +1,10 @@
 // The password lock's dialogs and the stored form of the password.
 #include "shell/password.h"
 
+#include <cstdio>
 #include <initializer_list>
 
+#include "settings/settings.h"
 #include "shell/skeleton.h"
 
 
@@ -50,6 +52,25 @@ void ConvertString(LPSTR s) {
     Encrypt(s);
 }
 
+// The stored form that a lock holds: the one read when it began, or one read whole since. While
+// the lock holds, a file that is broken or gone, or that lost the key, keeps it, so that none of
+// these opens the lock.
+static char szLockStored[ZEPHYR_HASH_SIZE];
+static BOOL bLockHeld;
+
+// Reads the stored form into lpszStored (ZEPHYR_HASH_SIZE bytes); an absent key is the empty
+// password, except during a lock.
+static void ReadStoredPassword(LPSTR lpszStored) {
+    // A line end can stand in no value: it tells that the key is not there.
+    GetPrivateProfileString(szScreenSaver, szPassword, "\n", lpszStored, ZEPHYR_HASH_SIZE, szIniFile);
+    BOOL bAbsent = lstrcmp(lpszStored, "\n") == 0;
+    BOOL bRead = !bAbsent && ZephyrProfileState(nullptr, 0, nullptr, 0) == ZPS_OK;
+    if (bAbsent) lpszStored[0] = '\0';
+    if (!bLockHeld) return;
+    if (bRead) lstrcpy(szLockStored, lpszStored);
+    else lstrcpy(lpszStored, szLockStored);
+}
+
 BOOL PasswordMatchesStored(LPSTR lpszEntry) {
     char szStored[ZEPHYR_HASH_SIZE];
     char szScrambled[21];
@@ -60,7 +81,7 @@ BOOL PasswordMatchesStored(LPSTR lpszEntry) {
     // Where a guard holds the screen, its word is the one that opens it.
     int nCheck = ZephyrGuardCheck(lpszEntry, szScrambled);
     if (nCheck == ZPC_NOGUARD) {
-        GetPrivateProfileString(szScreenSaver, szPassword, "", szStored, sizeof szStored, szIniFile);
+        ReadStoredPassword(szStored);
         nCheck = ZephyrCheckPassword(lpszEntry, szStored);
         // The scramble, or an empty value: the empty password, whose scramble is empty too.
         if (nCheck == ZPC_NOTAHASH) nCheck = lstrcmpi(szScrambled, szStored) == 0 ? ZPC_MATCH : ZPC_MISMATCH;
@@ -71,11 +92,12 @@ BOOL PasswordMatchesStored(LPSTR lpszEntry) {
     return nCheck == ZPC_MATCH;
 }
 
-void LockScreen(void) {
-    char szStored[ZEPHYR_HASH_SIZE];
-    GetPrivateProfileString(szScreenSaver, szPassword, "", szStored, sizeof szStored, szIniFile);
-    ZephyrLockScreen(szStored);
-    ZephyrWipe(szStored, sizeof szStored);
+BOOL LockScreen(void) {
+    ReadStoredPassword(szLockStored);
+    if (!IsIniFileReadable()) return FALSE;
+    bLockHeld = TRUE;
+    ZephyrLockScreen(szLockStored);
+    return TRUE;
 }
 
 BOOL StorePassword(LPSTR lpszEntry) {
@@ -85,7 +107,7 @@ BOOL StorePassword(LPSTR lpszEntry) {
     // The empty password stays an empty value; without a hash nothing is written.
     BOOL bHashed = n == 0 || ZephyrHashPassword(lpszEntry, szHash, sizeof szHash);
     ZephyrWipe(lpszEntry, n);
-    return bHashed && WritePrivateProfileString(szScreenSaver, szPassword, szHash, szIniFile);
+    return bHashed && ZephyrWritePrivateProfileSecret(szScreenSaver, szPassword, szHash, szIniFile);
 }
 
 // The dialogs.
@@ -233,9 +255,17 @@ static void ChangePasswordOK(HWND hDlg) {
         MessageBox(hDlg, szDifferentPW, szChangePW, MB_OK | MB_ICONHAND);
         for (HWND h : {hNewPW, hRetypePW}) SetWindowText(h, "");
         SetFocus(hNewPW);
+    } else if (StorePassword(szNew)) {
+        EndChangePassword(hDlg, TRUE);
     } else {
-        // TRUE only for a password really stored: without a hash nothing is written.
-        EndChangePassword(hDlg, StorePassword(szNew));
+        // The file was kept whole, so the old password holds; the user must not think otherwise.
+        char szReason[128], szFormat[255], szText[400];
+        if (ZephyrProfileState(nullptr, 0, szReason, sizeof(szReason)) != ZPS_NOTSTORED)
+            lstrcpy(szReason, "No hash could be made of it");  // so nothing was written
+        LoadString(hMainInstance, IDS_NOTSTOREDPW, szFormat, sizeof(szFormat));
+        std::snprintf(szText, sizeof(szText), szFormat, szReason);
+        MessageBox(hDlg, szText, szChangePW, MB_OK | MB_ICONHAND);
+        EndChangePassword(hDlg, FALSE);
     }
     for (LPSTR lpsz : {szOld, szNew, szRetype}) ZephyrWipe(lpsz, sizeof(szOld));
 }

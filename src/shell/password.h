@@ -14,8 +14,10 @@ BOOL TwiddleBits(LPSTR pc, WORD k);
 // letter case ignored, and wipe it before they return.
 BOOL PasswordMatchesStored(LPSTR lpszEntry);
 BOOL StorePassword(LPSTR lpszEntry);
-// Has the screen locked with the stored password before the saver shows anything.
-void LockScreen(void);
+// Has the screen locked with the stored password before the saver shows anything; from then on
+// the check keeps that password when the file is broken or gone. FALSE when the file cannot be
+// read (told on standard error): the screen is not locked then.
+BOOL LockScreen(void);
 
 // Controls of the password dialogs.
 #define ID_OLDPWLABEL 100
@@ -27,6 +29,9 @@ void LockScreen(void);
 #define ID_PROMPTPW 107
 #define ID_INVALIDICON 108
 #define ID_PWHELP 109
+
+// The string of a new password that could not be stored; it takes the reason.
+#define IDS_NOTSTOREDPW 1010
 
 // The dialogs: the prompt (ends TRUE for the right password), the invalid-password box above it,
 // and Change Password (ends TRUE when a password was stored).

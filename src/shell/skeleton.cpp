@@ -66,11 +66,27 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLi
     return nExit;
 }
 
+// A saver that started protected stays so until its password: a later read of the file may turn
+// protection on (a change that the setup dialog stored) but never off, so a file that is deleted,
+// broken or emptied during the lock opens nothing.
+static BOOL bProtected;
+
+static BOOL IsLocked(void) {
+    if (!bProtected) bProtected = IsPasswordProtected();
+    return bProtected;
+}
+
 BOOL AppInit(HINSTANCE hInstance, HINSTANCE hPrevInstance, int nCmdShow, LPSTR lpszCmdLine) {
     if (hPrevInstance) return FALSE;
-    // A saver that locks has the screen held before it shows anything.
+    // A saver that locks has the screen held before it shows anything. One whose settings file
+    // cannot be read might be one that locks: it shows nothing, and its message loop ends at once
+    // with exit code 1, which tells whoever started it that the screen is not locked.
     GetIniEntries();
-    if (IsPasswordProtected()) LockScreen();
+    BOOL bLocks = IsLocked();
+    if (!IsIniFileReadable() || (bLocks && !LockScreen())) {
+        PostQuitMessage(1);
+        return TRUE;
+    }
 
     WNDCLASS cls;
     cls.hCursor = nullptr;
@@ -196,11 +212,11 @@ LRESULT DefScreenSaverProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             break;
         case WM_CLOSE:
             // A locked saver closes only after its check passed, not when the desktop closes it.
-            if (!bPasswordPassed && IsPasswordProtected()) return 0;
+            if (!bPasswordPassed && IsLocked()) return 0;
             break;
         case WM_QUERYENDSESSION:
             // Nor on an interrupt or a hang-up; the user's own SIGTERM ends it without asking.
-            if (IsPasswordProtected()) return FALSE;
+            if (IsLocked()) return FALSE;
             break;
         default:
             break;
@@ -210,7 +226,7 @@ LRESULT DefScreenSaverProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 BOOL fnGetPassword(HWND hWnd) {
     HINSTANCE hInst = reinterpret_cast<HINSTANCE>(GetWindowWord(hWnd, GWW_HINSTANCE));
-    if (!IsPasswordProtected()) return TRUE;  // read afresh at every check
+    if (!IsLocked()) return TRUE;  // read afresh at every check, until it is on
     FARPROC lpfn = MakeProcInstance(reinterpret_cast<FARPROC>(DlgGetPassword), hInst);
     if (!lpfn) return FALSE;
     int nResult = DialogBox(hInst, MAKEINTRESOURCE(DLG_GETPASSWORD), hWnd, reinterpret_cast<DLGPROC>(lpfn));

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -20,6 +21,7 @@
 #include <unistd.h>
 
 #include "platform/win/kernel.h"
+#include "platform/win/zephyr.h"
 #include "support/tmpfs.h"
 
 namespace fs = std::filesystem;
@@ -53,6 +55,12 @@ std::string getString(LPCSTR section, LPCSTR key, LPCSTR def = "", LPCSTR file =
     EXPECT_LT(n, size);
     EXPECT_EQ(buf[size_t(n)], '\0');
     return std::string(buf.data(), size_t(n));
+}
+
+// Why the last write failed, or "stored".
+std::string whyNotStored() {
+    char why[128];
+    return ZephyrProfileState(nullptr, 0, why, sizeof why) == ZPS_NOTSTORED ? why : "stored";
 }
 
 mode_t modeOf(const fs::path& p) {
@@ -262,7 +270,7 @@ TEST_F(Profile, SurvivesBadFiles) {
     };
     static const char kNuls[] = "[S]\0junk\nk=\0\n\0\0\n";
     std::string many;
-    for (int i = 0; i < 40000; ++i) many += "[Section" + std::to_string(i) + "]\nKey=" + std::string(80, 'v') + "\n";
+    for (int i = 0; i < 10000; ++i) many += "[Section" + std::to_string(i) + "]\nKey=" + std::string(80, 'v') + "\n";
     const Case cases[] = {
         {"empty", ""},
         {"binary", binaryBlob(20000)},
@@ -270,7 +278,7 @@ TEST_F(Profile, SurvivesBadFiles) {
         {"long value", "[S]\nlong=" + longValue + "\n"},
         {"long lines", longName + "\n[" + longName + "]\n" + longName + "=" + longValue + "\n"},
         {"no line end", "[S"},
-        {"several MB", many},
+        {"near 1 MB, the most that is read", many},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -293,9 +301,77 @@ TEST_F(Profile, SurvivesBadFiles) {
     EXPECT_EQ(readFile(ini()), "[S]\nlong=" + longValue + "\nk=2\n");
 
     writeFile(ini(), many);
-    EXPECT_EQ(getString("section39999", "key"), std::string(80, 'v'));
-    ASSERT_TRUE(WritePrivateProfileString("Section39999", "Key", "w", kIni));
+    EXPECT_EQ(getString("section9999", "key"), std::string(80, 'v'));
+    ASSERT_TRUE(WritePrivateProfileString("Section9999", "Key", "w", kIni));
     EXPECT_EQ(readFile(ini())->size(), many.size() - 79);
+}
+
+// What stands where the file should be; the reads give the defaults for all that cannot be read
+// whole as text, except that a file with a NUL byte is still read line by line. Root reads a file
+// of mode 000, so that case runs as another user there.
+TEST_F(Profile, ReadsOnlyARegularFileOfAtMostOneMegabyteAndTellsWhy) {
+    const std::string text = "[S]\nK=2\n";
+    auto padded = [&](size_t size) { return text + "; " + std::string(size - text.size() - 3, 'x') + "\n"; };
+    std::string utf16 = "\xFF\xFE";
+    for (char c : text) utf16 += std::string{c, '\0'};
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        int state;
+        const char* why;
+        UINT k;  // what [S] K reads; 7 is the default
+    };
+    const Case cases[] = {
+        {"a file", [&](const fs::path& p) { writeFile(p, text); }, ZPS_OK, "", 2},
+        {"none", [](const fs::path&) {}, ZPS_NOFILE, "", 7},
+        {"a link to nowhere", [&](const fs::path& p) { fs::create_symlink(root_ / "gone", p); }, ZPS_NOFILE, "", 7},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }, ZPS_UNREADABLE, "Is a directory", 7},
+        {"a FIFO", [](const fs::path& p) { mkfifo(p.c_str(), 0600); }, ZPS_UNREADABLE, "Not a regular file", 7},
+        {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, ZPS_UNREADABLE,
+         "Not a regular file", 7},
+        {"a loop of links", [](const fs::path& p) { fs::create_symlink(kIni, p); }, ZPS_UNREADABLE,
+         "Too many levels of symbolic links", 7},
+        {"mode 000",
+         [&](const fs::path& p) {
+             writeFile(p, text);
+             chmod(p.c_str(), 0);
+         },
+         ZPS_UNREADABLE, "Permission denied", 7},
+        {"1 MB", [&](const fs::path& p) { writeFile(p, padded(ZEPHYR_PROFILE_MAX)); }, ZPS_OK, "", 2},
+        {"a byte more", [&](const fs::path& p) { writeFile(p, padded(ZEPHYR_PROFILE_MAX + 1)); }, ZPS_UNREADABLE,
+         "Larger than 1 MB", 7},
+        {"a NUL byte", [&](const fs::path& p) { writeFile(p, text + '\0'); }, ZPS_UNREADABLE,
+         "Not text: it holds a NUL byte", 2},
+        {"UTF-16", [&](const fs::path& p) { writeFile(p, utf16); }, ZPS_UNREADABLE, "Not text: it holds a NUL byte", 7},
+    };
+    const uid_t nobody = 65534;
+    const bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(chmod(root_.c_str(), 0711), 0);
+        ASSERT_EQ(chown(config_.c_str(), nobody, nobody), 0);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(ini());
+        c.make(ini());
+        EXPECT_EXIT(
+            {
+                if (root && (setegid(nobody) != 0 || seteuid(nobody) != 0)) std::_Exit(2);
+                EXPECT_EQ(GetPrivateProfileInt("S", "K", 7, kIni), c.k);
+                char path[512];
+                char why[128];
+                EXPECT_EQ(ZephyrProfileState(path, sizeof path, why, sizeof why), c.state);
+                EXPECT_EQ(std::string(why), c.why);
+                EXPECT_EQ(fs::path(path), ini());
+                std::_Exit(testing::Test::HasFailure() ? 1 : 0);
+            },
+            testing::ExitedWithCode(0), "");
+    }
+    // A file that is not read is not written either.
+    writeFile(ini(), padded(ZEPHYR_PROFILE_MAX + 1));
+    EXPECT_FALSE(WritePrivateProfileString("S", "K", "3", kIni));
+    EXPECT_EQ(whyNotStored(), "Larger than 1 MB");
+    EXPECT_EQ(readFile(ini()), padded(ZEPHYR_PROFILE_MAX + 1));
 }
 
 // ---- Writing ---------------------------------------------------------------------------------
@@ -377,6 +453,7 @@ TEST_F(Profile, RefusesTextThatWouldNotReadBack) {
     for (const Case& c : cases) {
         EXPECT_FALSE(WritePrivateProfileString(c.section, c.key, c.value, kIni))
             << (c.section ? c.section : "NULL") << " / " << c.key << " / " << c.value;
+        EXPECT_EQ(whyNotStored(), "Invalid argument");
         EXPECT_EQ(readFile(ini()), before);
     }
 }
@@ -485,22 +562,40 @@ TEST_F(Profile, WritesThroughSymbolicLinks) {
     EXPECT_TRUE(fs::is_symlink(ini()));
 }
 
-// The file is reached directly or through a link, which is written through to it.
-TEST_F(Profile, RewritesKeepTheFileMode) {
+// The file is reached directly or through a link, which is written through to it. A rewrite keeps
+// its mode; a secret, even one that changes nothing, leaves the file to its owner alone, and a file
+// that others could read is told once.
+TEST_F(Profile, RewritesKeepTheFileModeAndASecretIsTheOwnersAlone) {
     const fs::path target = root_ / "target.ini";
-    for (bool linked : {false, true})
-        for (mode_t mode : {0600, 0640, 0660, 0604}) {
-            SCOPED_TRACE((linked ? "linked " : "") + std::to_string(mode));
-            fs::remove(ini());
-            const fs::path file = linked ? target : ini();
-            writeFile(file, "[S]\nK=1\n");
-            ASSERT_EQ(chmod(file.c_str(), mode), 0);
-            if (linked) fs::create_symlink(target, ini());
-            ASSERT_TRUE(WritePrivateProfileString("S", "K", "2", kIni));
-            EXPECT_EQ(readFile(file), "[S]\nK=2\n");
-            EXPECT_EQ(modeOf(file), mode);
-            EXPECT_EQ(fs::is_symlink(ini()), linked);
-        }
+    for (bool secret : {false, true})
+        for (bool linked : {false, true})
+            for (mode_t mode : {0600, 0640, 0660, 0604, 0644}) {
+                SCOPED_TRACE((secret ? "secret " : "") + std::string(linked ? "linked " : "") + std::to_string(mode));
+                fs::remove(ini());
+                const fs::path file = linked ? target : ini();
+                writeFile(file, "[S]\nK=1\n");
+                ASSERT_EQ(chmod(file.c_str(), mode), 0);
+                if (linked) fs::create_symlink(target, ini());
+                auto write = secret ? ZephyrWritePrivateProfileSecret : WritePrivateProfileString;
+                std::vector<std::string> told;
+                for (const char* value : {"1", "2"}) {
+                    testing::internal::CaptureStderr();
+                    EXPECT_TRUE(write("S", "K", value, kIni));
+                    told.push_back(testing::internal::GetCapturedStderr());
+                }
+                EXPECT_EQ(readFile(file), "[S]\nK=2\n");
+                EXPECT_EQ(modeOf(file), secret ? 0600u : mode);
+                const std::string once =
+                    "zephyr: " + file.string() + " was readable by others; it is now readable by you alone\n";
+                EXPECT_EQ(told, (std::vector<std::string>{secret && (mode & 044) ? once : "", ""}));
+                EXPECT_EQ(fs::is_symlink(ini()), linked);
+                expectNoTempFiles(config_);
+            }
+    writeFile(ini(), "[S]\nK=1\n");  // a read-only file stays as it was
+    ASSERT_EQ(chmod(ini().c_str(), 0444), 0);
+    EXPECT_FALSE(ZephyrWritePrivateProfileSecret("S", "K", "2", kIni));
+    EXPECT_EQ(readFile(ini()), "[S]\nK=1\n");
+    EXPECT_EQ(modeOf(ini()), 0444u);
 }
 
 // Every kind of write into a file holding "[S]\nK=1\n", each changing it.
@@ -531,6 +626,7 @@ TEST_F(Profile, AReadOnlyFileStaysReadOnly) {
                 ASSERT_EQ(chmod(file.c_str(), mode), 0);
                 if (linked) fs::create_symlink(target, ini());
                 EXPECT_FALSE(WritePrivateProfileString(w.section, w.key, w.value, kIni));
+                EXPECT_EQ(whyNotStored(), "Permission denied");
                 EXPECT_EQ(readFile(file), before);
                 EXPECT_EQ(modeOf(file), mode);
                 EXPECT_EQ(fs::is_symlink(ini()), linked);
@@ -571,6 +667,7 @@ TEST_F(Profile, FailedWriteKeepsTheOldFile) {
 
     setenv("ZEPHYR_CONFIG_DIR", plain.c_str(), 1);  // the configuration folder is a file
     EXPECT_FALSE(WritePrivateProfileString("S", "K", "2", kIni));
+    EXPECT_EQ(whyNotStored(), "Not a directory");
     EXPECT_EQ(readFile(plain), before);
     EXPECT_EQ(GetPrivateProfileInt("S", "K", 7, kIni), 7u);
 
@@ -580,17 +677,20 @@ TEST_F(Profile, FailedWriteKeepsTheOldFile) {
 
     fs::create_symlink(root_ / "gone" / kIni, ini());  // the link's target folder is missing
     EXPECT_FALSE(WritePrivateProfileString("S", "K", "2", kIni));
+    EXPECT_EQ(whyNotStored(), "No such file or directory");
     EXPECT_EQ(GetPrivateProfileInt("S", "K", 7, kIni), 7u);
     fs::remove(ini());
 
     fs::create_directory(ini());  // a folder where the file should be
     EXPECT_FALSE(WritePrivateProfileString("S", "K", "2", kIni));
+    EXPECT_EQ(whyNotStored(), "Is a directory");
     EXPECT_TRUE(fs::is_directory(ini()));
     EXPECT_EQ(GetPrivateProfileInt("S", "K", 7, kIni), 7u);
     fs::remove(ini());
     ASSERT_EQ(mkfifo(ini().c_str(), 0600), 0);  // not a file: neither read (nor waited on) nor replaced
     EXPECT_EQ(GetPrivateProfileInt("S", "K", 7, kIni), 7u);
     EXPECT_FALSE(WritePrivateProfileString("S", "K", "2", kIni));
+    EXPECT_EQ(whyNotStored(), "Not a regular file");
     EXPECT_TRUE(fs::is_fifo(ini()));
     fs::remove(ini());
     expectNoTempFiles(config_, {});
@@ -607,6 +707,7 @@ TEST_F(Profile, FailedWriteKeepsTheOldFile) {
     setrlimit(RLIMIT_FSIZE, &old);
     signal(SIGXFSZ, oldHandler);
     EXPECT_FALSE(ok);
+    EXPECT_EQ(whyNotStored(), "File too large");
     EXPECT_EQ(readFile(ini()), before);
     expectNoTempFiles(config_);
 }
@@ -616,11 +717,13 @@ TEST_F(Profile, FailedWriteKeepsTheOldFile) {
 // A file that still needs room after any of kChanges.
 const char* const kKept = "[S]\nK=1\n[Other]\nx=1\n";
 
-// Every kind of write into kKept fails, and the file and what it reads stay as they were.
-void expectNothingStored(const fs::path& file, LPCSTR name) {
+// Every kind of write into kKept fails for the reason `why`, and the file and what it reads stay
+// as they were.
+void expectNothingStored(const fs::path& file, LPCSTR name, const std::string& why) {
     for (const Change& c : kChanges) {
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(WritePrivateProfileString(c.section, c.key, c.value, name));
+        EXPECT_EQ(whyNotStored(), why);
         EXPECT_EQ(readFile(file), kKept);
         EXPECT_EQ(GetPrivateProfileInt("S", "K", 7, name), 1u);
     }
@@ -644,7 +747,7 @@ TEST_F(Profile, AReadOnlyFolderKeepsTheOldFile) {
     EXPECT_EXIT(
         {
             if (root && (setegid(nobody) != 0 || seteuid(nobody) != 0)) std::_Exit(2);
-            expectNothingStored(file, file.c_str());
+            expectNothingStored(file, file.c_str(), "Permission denied");
             std::_Exit(testing::Test::HasFailure() ? 1 : 0);
         },
         testing::ExitedWithCode(0), "");
@@ -659,10 +762,12 @@ TEST_F(Profile, AFullOrReadOnlyFileSystemKeepsTheOldFile) {
         const char* name;
         const char* options;
         bool fill, readOnly;
+        const char* why;
     };
-    const Case cases[] = {{"no free block", "size=64k", true, false},
-                          {"no free inode", "nr_inodes=2", false, false},  // the root and the file
-                          {"read-only", "size=64k", false, true}};
+    const Case cases[] = {{"no free block", "size=64k", true, false, "No space left on device"},
+                          {"no free inode", "nr_inodes=2", false, false,  // the root and the file
+                           "No space left on device"},
+                          {"read-only", "size=64k", false, true, "Read-only file system"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Tmpfs tmpfs(config_.string(), c.options);
@@ -675,7 +780,7 @@ TEST_F(Profile, AFullOrReadOnlyFileSystemKeepsTheOldFile) {
             ASSERT_TRUE(tmpfs.makeReadOnly());
         }
         const std::set<std::string> files = listDir(config_);
-        expectNothingStored(ini(), kIni);
+        expectNothingStored(ini(), kIni, c.why);
         EXPECT_EQ(listDir(config_), files);  // no temporary file left behind
     }
 }

@@ -146,7 +146,9 @@ TEST(PasswordDialogs, APasswordThatCannotBeStoredIsNotReportedAsStored) {
         std::string path = std::string(std::getenv("ZEPHYR_CONFIG_DIR")) + "/control.ini";
         CHECK(chmod(path.c_str(), 0444) == 0);
         int r = drive(MAKEINTRESOURCE(DLG_CHANGEPASSWORD), DlgChangePassword,
-                      {typeInto(ID_NEWPW, "abc"), typeInto(ID_RETYPEPW, "abc"), press("Return")});
+                      {typeInto(ID_NEWPW, "abc"), typeInto(ID_RETYPEPW, "abc"), press("Return"),
+                       [](HWND box) { CHECK(!GetDlgItem(box, ID_NEWPW)); },  // the box that says so
+                       press("Return")});
         CHECK(r == FALSE);
         CHECK(stored() == "(none)");
     });

@@ -137,32 +137,42 @@ TEST(Shell, ProtectionOnKeepsTheSaverWhileThePromptCannotOpen) {
             DefScreenSaverProc(h, WM_KEYDOWN, 'A', 0);
             CHECK(closesQueued(h) == 0);
             CHECK(GetFocus() == h);
-            // The flag is read afresh at every check.
+            // Protection turned off during the lock does not end it.
             setProtection(0);
             DefScreenSaverProc(h, WM_KEYDOWN, 'A', 0);
-            CHECK(closesQueued(h) == 1);
+            CHECK(closesQueued(h) == 0);
         });
     }
+    // The flag is read afresh at every check while it is off.
+    inChild([] {
+        HWND h = startSaver("PWProtected=0");
+        setProtection(1);
+        DefScreenSaverProc(h, WM_KEYDOWN, 'A', 0);
+        CHECK(closesQueued(h) == 0);
+    });
+}
+
+// A check that fails gives the saver window the focus back, which tells that a movement checked.
+static bool checks(HWND h, int x, int y) {
+    SetFocus(nullptr);
+    moveTo(h, x, y);
+    return GetFocus() == h;
 }
 
 TEST(Shell, AFailedCheckFromAMovementForgetsTheReferenceOneFromAKeyKeepsIt) {
     inChild([] {
         HWND h = startSaver("PWProtected=1");
         moveTo(h, 100, 100);
-        moveTo(h, 110, 100);  // check, which fails
-        setProtection(0);
-        moveTo(h, 200, 200);  // only records a new reference
-        CHECK(closesQueued(h) == 0);
-        moveTo(h, 204, 200);
-        CHECK(closesQueued(h) == 1);
+        CHECK(checks(h, 110, 100));    // which fails
+        CHECK(!checks(h, 200, 200));   // only records a new reference
+        CHECK(!checks(h, 203, 200));
+        CHECK(checks(h, 204, 200));
     });
     inChild([] {
         HWND h = startSaver("PWProtected=1");
         moveTo(h, 100, 100);
         DefScreenSaverProc(h, WM_KEYDOWN, 'A', 0);  // fails; the reference stays
-        setProtection(0);
-        moveTo(h, 104, 100);
-        CHECK(closesQueued(h) == 1);
+        CHECK(checks(h, 104, 100));
     });
 }
 

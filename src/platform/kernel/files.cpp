@@ -2,8 +2,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 #include "platform/win/kernel.h"
+#include "platform/win/zephyr.h"
 
 HFILE _lcreat(LPCSTR name, int attributes) {
     if (!name) return HFILE_ERROR;
@@ -24,3 +26,5 @@ UINT _lwrite(HFILE hf, const void* buffer, UINT count) {
 }
 
 HFILE _lclose(HFILE hf) { return close(hf) == 0 ? 0 : HFILE_ERROR; }
+
+void ZephyrReport(LPCSTR lpszText) { std::fprintf(stderr, "zephyr: %s\n", lpszText ? lpszText : ""); }

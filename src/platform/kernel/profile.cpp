@@ -1,10 +1,12 @@
 // Profile (INI) files: one parser that keeps every line, one writer that replaces the file
-// atomically. Files are small, so each call reads the whole file afresh.
+// atomically. A file is read in one pass and kept parsed until it changes.
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +18,7 @@
 #include <unistd.h>
 
 #include "platform/win/kernel.h"
+#include "platform/win/zephyr.h"
 
 namespace {
 
@@ -160,29 +163,113 @@ std::string resolvePath(LPCSTR file, std::string* dir = nullptr) {
     return d + "/" + file;
 }
 
-// 1 read, 0 no such file, -1 unreadable (a folder, a device, an I/O error...).
-int readFile(const std::string& path, std::string& out) {
-    out.clear();
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? 0 : -1;
-    struct stat st;
-    int rc = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? 1 : -1;
-    char buf[65536];
-    while (rc == 1) {
-        ssize_t n = read(fd, buf, sizeof buf);
-        if (n > 0) out.append(buf, size_t(n));
-        else if (n == 0) break;
-        else if (errno != EINTR) rc = -1;
-    }
-    close(fd);
-    return rc;
+// ---- What the last call met -------------------------------------------------------------------
+
+struct State {
+    int state = ZPS_OK;
+    std::string path, reason;
+};
+State last;
+
+void tell(int state, const std::string& path, std::string reason = {}) { last = {state, path, std::move(reason)}; }
+
+// ---- Reading ---------------------------------------------------------------------------------
+
+const char kTooLarge[] = "Larger than 1 MB";
+const char kNotText[] = "Not text: it holds a NUL byte";
+
+enum class Got { Whole, Missing, Unreadable };
+
+const char* unreadable(const struct stat& st) {
+    if (S_ISDIR(st.st_mode)) return strerror(EISDIR);
+    if (!S_ISREG(st.st_mode)) return "Not a regular file";
+    return st.st_size > ZEPHYR_PROFILE_MAX ? kTooLarge : nullptr;
 }
 
-Profile load(LPCSTR file) {
-    std::string path = resolvePath(file), data;
-    if (path.empty() || readFile(path, data) != 1) return {};
-    return parse(data);
+// Reads a file whole, `st` being the file read. Only a regular file of a bounded size is opened,
+// and without waiting, so a FIFO, /dev/zero or a huge file never holds the caller up; `why` tells
+// what stood in the way.
+Got readFile(const std::string& path, std::string& out, struct stat& st, std::string& why) {
+    out.clear();
+    auto fail = [&](const char* reason) {
+        out.clear();
+        why = reason;
+        return Got::Unreadable;
+    };
+    auto failed = [&] { return errno == ENOENT || errno == ENOTDIR ? Got::Missing : fail(strerror(errno)); };
+    if (stat(path.c_str(), &st) != 0) return failed();
+    if (const char* bad = unreadable(st)) return fail(bad);
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return failed();
+    // What counts is what was opened, which may have been put there since.
+    const char* bad = fstat(fd, &st) != 0 ? strerror(errno) : unreadable(st);
+    if (!bad) out.reserve(size_t(st.st_size));
+    char buf[65536];
+    while (!bad) {
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n == 0) break;
+        if (n > 0 && out.size() + size_t(n) > ZEPHYR_PROFILE_MAX) bad = kTooLarge;  // it grew
+        else if (n > 0) out.append(buf, size_t(n));
+        else if (errno != EINTR) bad = strerror(errno);
+    }
+    close(fd);
+    return bad ? fail(bad) : Got::Whole;
 }
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+// The file last read, parsed, with what tells whether it has changed since. A file's times are
+// only as fine as the file system's clock (a tick, or a second or two), so a change made within
+// that span of the read could leave them as they were: a file changed so lately is not trusted,
+// and is read anew at every call until its times are older than that.
+struct Snapshot {
+    std::string path;
+    struct stat st {};
+    bool settled = false;
+    int state = ZPS_OK;
+    const char* reason = "";
+    Profile profile;
+};
+constexpr time_t kSettleS = 2;
+
+const Profile& load(LPCSTR file) {
+    static Snapshot kept;
+    static const Profile none;
+    std::string path = resolvePath(file), data, why;
+    struct stat st;
+    if (kept.settled && kept.path == path && stat(path.c_str(), &st) == 0 && sameFile(st, kept.st)) {
+        tell(kept.state, path, kept.reason);
+        return kept.profile;
+    }
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    kept.settled = false;
+    switch (path.empty() ? Got::Missing : readFile(path, data, st, why)) {
+        case Got::Missing:
+            tell(ZPS_NOFILE, path);
+            return none;
+        case Got::Unreadable:
+            tell(ZPS_UNREADABLE, path, why);
+            return none;
+        case Got::Whole:
+            break;
+    }
+    kept.path = path;
+    kept.st = st;
+    kept.settled = std::max(st.st_mtim.tv_sec, st.st_ctim.tv_sec) + kSettleS < now.tv_sec;
+    const bool text = !memchr(data.data(), '\0', data.size());
+    kept.state = text ? ZPS_OK : ZPS_UNREADABLE;
+    kept.reason = text ? "" : kNotText;
+    kept.profile = parse(data);
+    tell(kept.state, path, kept.reason);
+    return kept.profile;
+}
+
+// ---- Writing ---------------------------------------------------------------------------------
 
 // Follows symbolic links so that a write replaces the link's target and leaves the link.
 bool followLinks(std::string path, std::string& out) {
@@ -194,11 +281,16 @@ bool followLinks(std::string path, std::string& out) {
         }
         std::vector<char> buf(size_t(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
         ssize_t n = readlink(path.c_str(), buf.data(), buf.size());
-        if (n < 0 || size_t(n) >= buf.size()) return false;
+        if (n < 0) return false;
+        if (size_t(n) >= buf.size()) {
+            errno = ENAMETOOLONG;
+            return false;
+        }
         std::string target(buf.data(), size_t(n));
         path = target[0] == '/' ? target : dirName(path) + "/" + target;
     }
-    return false;  // a loop of links
+    errno = ELOOP;  // a loop of links
+    return false;
 }
 
 bool makeDirs(const std::string& dir) {
@@ -209,13 +301,16 @@ bool makeDirs(const std::string& dir) {
         if (pos == npos) break;
     }
     struct stat st;
-    return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (stat(dir.c_str(), &st) != 0) return false;
+    errno = ENOTDIR;
+    return S_ISDIR(st.st_mode);
 }
 
 bool writeAll(int fd, const std::string& data) {
     for (size_t done = 0; done < data.size();) {
         ssize_t n = write(fd, data.data() + done, data.size() - done);
         if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = EIO;
         if (n <= 0) return false;
         done += size_t(n);
     }
@@ -228,8 +323,9 @@ bool writeAll(int fd, const std::string& data) {
 bool readOnly(const std::string& path) {
     struct stat st;
     if (stat(path.c_str(), &st) != 0) return false;
-    if (geteuid() == 0) return !(st.st_mode & S_IWUSR);
-    return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
+    if (geteuid() != 0) return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
+    errno = EACCES;
+    return !(st.st_mode & S_IWUSR);
 }
 
 // An exclusive lock on a folder for one read, edit and replacement of a file in it, so that two
@@ -255,27 +351,33 @@ private:
 };
 
 // Writes a temporary file beside `path` and renames it over `path`, so that a crash or a full
-// disk leaves either the old file or the new one, never a part. `dirFd` is the open folder.
-bool replaceFile(const std::string& path, const std::string& data, int dirFd) {
+// disk leaves either the old file or the new one, never a part. `dirFd` is the open folder. The
+// new file keeps the old one's mode, or is its owner's alone (`secret`, or a file new). On
+// failure errno tells why.
+bool replaceFile(const std::string& path, const std::string& data, int dirFd, bool secret) {
     std::string dir = dirName(path);
     std::string base = path.substr(path.rfind('/') == npos ? 0 : path.rfind('/') + 1);
     std::string tmp = dir + "/." + base.substr(0, 200) + ".XXXXXX";
     int fd = mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0) return false;
     struct stat old;
-    bool ok;
-    if (stat(path.c_str(), &old) == 0) {
-        ok = fchmod(fd, old.st_mode & 07777) == 0;
-        if (old.st_uid != geteuid() || old.st_gid != getegid())
-            (void)!fchown(fd, old.st_uid, old.st_gid);  // best effort: keep the owner's file theirs
-    } else {
-        ok = fchmod(fd, 0600) == 0;
+    const bool existed = stat(path.c_str(), &old) == 0;
+    if (existed && (old.st_uid != geteuid() || old.st_gid != getegid()))
+        (void)!fchown(fd, old.st_uid, old.st_gid);  // best effort: keep the owner's file theirs
+    const mode_t mode = existed && !secret ? old.st_mode & 07777 : 0600;
+    bool ok = fchmod(fd, mode) == 0 && writeAll(fd, data) && fsync(fd) == 0;
+    int err = errno;
+    if (close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
     }
-    ok = ok && writeAll(fd, data) && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    ok = ok && rename(tmp.c_str(), path.c_str()) == 0;
+    if (ok && rename(tmp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        err = errno;
+    }
     if (!ok) {
         unlink(tmp.c_str());
+        errno = err;
         return false;
     }
     return fsync(dirFd) == 0;
@@ -370,11 +472,41 @@ bool lookup(const Profile& p, LPCSTR section, LPCSTR key, std::string& value) {
     return true;
 }
 
+// A key set or deleted, or a section deleted. A secret's file is its owner's alone, also when
+// the secret is already there.
+BOOL writeProfile(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file, bool secret) {
+    std::string dir, path = resolvePath(file, &dir), target, data, why;
+    auto fail = [&](std::string reason) {
+        tell(ZPS_NOTSTORED, path, std::move(reason));
+        return FALSE;
+    };
+    if (!section || !writable(section, key, value)) return fail(strerror(EINVAL));
+    if (path.empty()) return fail(strerror(ENOENT));
+    if (!followLinks(path, target)) return fail(strerror(errno));
+    if (!dir.empty() && !makeDirs(dir)) return fail(strerror(errno));
+    FolderLock lock(dirName(target));
+    if (lock.fd() < 0) return fail(strerror(errno));
+    struct stat st;
+    Got got = readFile(target, data, st, why);
+    if (got == Got::Unreadable) return fail(why);  // never replace a file that could not be read whole
+    if (got == Got::Whole && readOnly(target)) return fail(strerror(errno));
+    Profile p = parse(data);
+    bool changed = !key     ? deleteSection(p, trim(section))
+                   : !value ? deleteKey(p, trim(section), trim(key))
+                            : setKey(p, trim(section), trim(key), value);
+    const bool exposed = secret && got == Got::Whole && (st.st_mode & 077);
+    if ((changed || exposed) && !replaceFile(target, p.serialize(), lock.fd(), secret)) return fail(strerror(errno));
+    if (exposed && (st.st_mode & 044))
+        std::fprintf(stderr, "zephyr: %s was readable by others; it is now readable by you alone\n", target.c_str());
+    tell(ZPS_OK, path);
+    return TRUE;
+}
+
 }  // namespace
 
 int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buf, int cbBuf, LPCSTR file) {
     if (!buf || cbBuf <= 0) return 0;
-    Profile p = load(file);
+    const Profile& p = load(file);
     std::vector<std::string> names;
     if (!section) {
         for (const Line& l : p.lines)
@@ -410,19 +542,15 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int nDefault, LPCSTR file)
 }
 
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
-    if (!section || !writable(section, key, value)) return FALSE;
-    std::string dir, path = resolvePath(file, &dir), target, data;
-    if (path.empty() || !followLinks(path, target)) return FALSE;
-    if (!dir.empty() && !makeDirs(dir)) return FALSE;
-    FolderLock lock(dirName(target));
-    if (lock.fd() < 0) return FALSE;
-    int rc = readFile(target, data);
-    if (rc < 0) return FALSE;  // never replace a file that could not be read whole
-    if (rc == 1 && readOnly(target)) return FALSE;
-    Profile p = parse(data);
-    bool changed = !key     ? deleteSection(p, trim(section))
-                   : !value ? deleteKey(p, trim(section), trim(key))
-                            : setKey(p, trim(section), trim(key), value);
-    if (!changed) return TRUE;
-    return replaceFile(target, p.serialize(), lock.fd()) ? TRUE : FALSE;
+    return writeProfile(section, key, value, file, false);
+}
+
+BOOL ZephyrWritePrivateProfileSecret(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
+    return writeProfile(section, key, value, file, true);
+}
+
+int ZephyrProfileState(LPSTR lpszPath, int cbPath, LPSTR lpszReason, int cbReason) {
+    if (lpszPath && cbPath > 0) copyOut(last.path, lpszPath, cbPath);
+    if (lpszReason && cbReason > 0) copyOut(last.reason, lpszReason, cbReason);
+    return last.state;
 }

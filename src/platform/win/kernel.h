@@ -45,7 +45,9 @@ BOOL GlobalUnlock(HGLOBAL hglb);
 DWORD SizeofResource(HINSTANCE hInstance, HRSRC hrsrc);
 int LoadString(HINSTANCE hInstance, UINT idResource, LPSTR lpszBuffer, int cbBuffer);
 
-// Profile (INI) files. A bare file name lives in the configuration folder.
+// Profile (INI) files. A bare file name lives in the configuration folder. A file that cannot be
+// read whole (not a regular file, not readable, larger than 1 MB) reads as empty and is not
+// written; ZephyrProfileState (zephyr.h) tells what the last call met.
 UINT GetPrivateProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefault, LPCSTR lpszFilename);
 int GetPrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDefault, LPSTR lpszReturnBuffer,
                             int cbReturnBuffer, LPCSTR lpszFilename);

@@ -77,3 +77,23 @@ int ZephyrGuardCheck(LPCSTR lpszEntry, LPCSTR lpszScrambled);
 // grows with each); -1 where no guard holds the screen.
 int ZephyrGuardWait(void);
 void ZephyrWipe(LPVOID lpBuffer, int cbBuffer);
+
+// Profile files, beyond the customary calls. A file is read only when it is a regular file of at
+// most ZEPHYR_PROFILE_MAX bytes (never a FIFO or a device, which could block or never end), and
+// once per change of its device, inode, size and times. ZephyrProfileState tells what the last
+// profile call met in its file; `lpszPath` gets the file's path and `lpszReason` why it failed in
+// a few words, such as "Permission denied" ("" when nothing failed); either may be NULL:
+//   ZPS_OK          read whole as text, or the write was stored (or had nothing to change)
+//   ZPS_NOFILE      there is none: the reads gave the defaults
+//   ZPS_UNREADABLE  it is there but could not be read whole as text, and the reads gave the
+//                   defaults; a file holding a NUL byte (UTF-16, binary) is still read line by line
+//   ZPS_NOTSTORED   the write failed and the file is as it was
+// ZephyrWritePrivateProfileSecret is WritePrivateProfileString for a secret, such as a password's
+// hash: the file is left readable and writable by its owner alone (mode 0600) before the secret
+// is in it, and a file that others could read is told once on standard error.
+// ZephyrReport writes one line, "zephyr: " and the text, on standard error.
+#define ZEPHYR_PROFILE_MAX 1048576
+enum ZEPHYR_PROFILE_STATE { ZPS_OK, ZPS_NOFILE, ZPS_UNREADABLE, ZPS_NOTSTORED };
+int ZephyrProfileState(LPSTR lpszPath, int cbPath, LPSTR lpszReason, int cbReason);
+BOOL ZephyrWritePrivateProfileSecret(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszString, LPCSTR lpszFilename);
+void ZephyrReport(LPCSTR lpszText);
