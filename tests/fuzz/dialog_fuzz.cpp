@@ -52,11 +52,13 @@ struct Run {
     size_t size = 0, at = 0;
     int waitTicks = 0;
     int escapes = 0;
+    DWORD inputEnded = 0;
 } run;
 
 // Escapes after the input before a dialog counts as stuck: each closes one box, and no more than
-// three are ever open.
+// three are ever open; but the box of a wrong password takes none for up to 30 s.
 constexpr int kMaxEscapes = 12;
+constexpr DWORD kLongestWrongWait = 30000;
 
 uint8_t next() { return run.at < run.size ? run.data[run.at++] : 0; }
 
@@ -90,7 +92,9 @@ void CALLBACK tick(HWND, UINT, UINT, DWORD) {
     } else if (run.at < run.size) {
         act();
     } else {
-        if (++run.escapes > kMaxEscapes) fail("the dialog is still open long after its input");
+        if (!run.escapes++) run.inputEnded = GetTickCount();
+        if (run.escapes > kMaxEscapes && GetTickCount() - run.inputEnded > kLongestWrongWait + 1000)
+            fail("the dialog is still open long after its input");
         inject("key Escape");
     }
 }
