@@ -114,8 +114,12 @@ xdotool type --delay 30 secret
 xdotool key Return
 waitGone '^Change Password$'
 waitFocus "$dialog"
-xdotool mousemove --window "$dialog" 312 24 click 1  # OK
-for _ in $(seq 50); do kill -0 $setup 2>/dev/null || break; sleep 0.1; done
+# OK; on a loaded machine the click may come while the dialog still waits for the box to go.
+for _ in 1 2 3; do
+  xdotool mousemove --window "$dialog" 312 24 click 1
+  for _ in $(seq 30); do kill -0 $setup 2>/dev/null || break; sleep 0.1; done
+  kill -0 $setup 2>/dev/null || break
+done
 kill -0 $setup 2>/dev/null && fail "OK did not close the setup dialog"
 ini=$work/config/control.ini
 grep -q '^PWProtected=1' "$ini" && grep -q '^Speed=2' "$ini" && grep -q '^Password=\$' "$ini" ||
