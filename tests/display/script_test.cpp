@@ -2,6 +2,10 @@
 // stops a script that does not parse.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -56,6 +60,8 @@ const Case kCases[] = {
     {"at -1 click left\n", "", "s:1: cannot read \"at -1 click left\""},
     {"at 2147483648 click left\n", "", "s:1: cannot read \"at 2147483648 click left\""},
     {"click left\n", "", "s:1: cannot read \"click left\""},
+    // Shown as the bytes it holds, never as what they would do to a terminal.
+    {"at 0 jump\t\x1b[2J\\ \xc3\xa9\n", "", "s:1: cannot read \"at 0 jump\\t\\x1b[2J\\\\ \\xc3\\xa9\""},
 };
 
 TEST(Script, EachCommandReadsAsItsInputInTimeOrderAndALineThatDoesNotParseIsNamed) {
@@ -69,6 +75,35 @@ TEST(Script, EachCommandReadsAsItsInputInTimeOrderAndALineThatDoesNotParseIsName
             EXPECT_EQ(describe(input), c.input);
         }
     }
+}
+
+// A script file is read whole, and one that is no readable file is named with the reason.
+TEST(Script, AFileIsReadWholeAndOneThatCannotBeReadIsNamed) {
+    char tmpl[] = "/tmp/zephyr-script-XXXXXX";
+    const std::string dir = mkdtemp(tmpl);
+    std::ofstream(dir + "/good") << "at 3 click left\n";
+    std::ofstream(dir + "/bad") << "at 3 hold left\n";
+    const std::string cannot = "cannot read the script ";
+    struct {
+        std::string path, error;  // empty when it reads
+    } cases[] = {
+        {dir + "/good", ""},
+        {dir + "/bad", dir + "/bad:1: cannot read \"at 3 hold left\""},
+        {dir, cannot + dir + ": Is a directory"},
+        {dir + "/none", cannot + dir + "/none: No such file or directory"},
+        {dir + "/good/x", cannot + dir + "/good/x: Not a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::vector<platform::ScriptInput> input;
+        std::string error;
+        EXPECT_EQ(platform::readScript(c.path, input, error), c.error.empty());
+        EXPECT_EQ(error, c.error);
+        if (c.error.empty()) {
+            EXPECT_EQ(describe(input), "3:bd0 3:bu0 ");
+        }
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -79,7 +79,8 @@ TEST(Record, AShortRecordingIsTheShowFromItsOpening) {
     }
 }
 
-// Bad options stop the program before the show, name the value, and leave no file.
+// Bad options, and a file that cannot be created, stop the program before the show with status 2,
+// name the value, and leave no file.
 TEST(Record, BadOptionsAreRefused) {
     struct Case {
         std::vector<std::string> args;
@@ -116,7 +117,7 @@ TEST(Record, BadOptionsAreRefused) {
     }
 }
 
-// A disk that fills up: the error says so, the exit code is 1.
+// A disk that fills up: a write that fails midway says so, and the exit code is 1.
 TEST(Record, AFailedWriteIsReported) {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     Recorder r;

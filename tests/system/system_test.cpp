@@ -96,23 +96,57 @@ TEST(System, PlatformOptionsAndBadInput) {
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out.rfind("zephyr ", 0), 0u);
 
-    box.env["ZEPHYR_SCRIPT"] = box.file("bad", "at 10 key a\nat 20 jump 3\n");
-    Outcome bad = box.run({"/s"});
-    EXPECT_EQ(bad.exitCode, 2);
-    EXPECT_NE(bad.err.find("bad:2"), std::string::npos) << bad.err;
-
-    box.env["ZEPHYR_SCRIPT"] = "";
-    box.env["ZEPHYR_DISPLAY"] = "headless:0x10x32";
-    EXPECT_EQ(box.run({"/s"}).exitCode, 2);
-    box.env["ZEPHYR_DISPLAY"] = "";
-    box.env["DISPLAY"] = "";
-    box.env["WAYLAND_DISPLAY"] = "";
-    Outcome none = box.run({"/s"});
-    EXPECT_EQ(none.exitCode, 2);
-    EXPECT_NE(none.err.find("no display"), std::string::npos);
-
     // Options given on the command line win over the variables, and are not the program's.
     box.env["ZEPHYR_DISPLAY"] = "sdl";
     box.env["ZEPHYR_SCRIPT"] = box.file("key", "at 5 key a\n");
     EXPECT_EQ(box.run({"--display=headless:64x48x8", "--clock", "virtual", "/s"}).exitCode, 0);
+}
+
+// A mistake in how the program is started stops it before anything runs, with status 2 and one
+// line that names it; values are judged before whether there is a display at all. "@" stands
+// for the sandbox's folder.
+TEST(System, BadCommandLinesAreNamedInOneLine) {
+    struct Case {
+        std::vector<std::string> args;
+        std::map<std::string, std::string> env;
+        std::string says;
+    } cases[] = {
+        {{"--bogus", "/s"}, {}, "no option --bogus; zephyr --help lists them"},
+        {{"--bogus=3", "/c"}, {}, "no option --bogus; zephyr --help lists them"},
+        {{"/s", "--"}, {}, "no option --; zephyr --help lists them"},
+        {{"--seed"}, {}, "--seed needs a value"},
+        // The switches of xscreensaver are still options, in both spellings.
+        {{"-root"}, {}, "they need the sdl display"},
+        {{"--root"}, {}, "they need the sdl display"},
+        {{"--window-id", "7"}, {}, "they need the sdl display"},
+        {{"/s"}, {{"ZEPHYR_SCRIPT", "@"}}, "cannot read the script @: Is a directory"},
+        {{"/c"}, {{"ZEPHYR_SCRIPT", "@"}}, "cannot read the script @: Is a directory"},
+        {{"--script=@/none", "/s"}, {}, "cannot read the script @/none: No such file or directory"},
+        {{"/s"}, {{"ZEPHYR_SCRIPT", "@/bad"}}, "@/bad:2: cannot read \"at 20 jump\\t\\x1b[2J\""},
+        {{"--trace=@/none/trace", "/s"}, {}, "cannot write the trace @/none/trace"},
+        {{"/s"}, {{"ZEPHYR_DISPLAY", "headless:0x10x32"}}, "not \"headless:0x10x32\""},
+        {{"/s"}, {{"ZEPHYR_DISPLAY", ""}}, "no display: DISPLAY and WAYLAND_DISPLAY are unset"},
+        {{"--seed=x", "/s"}, {{"ZEPHYR_DISPLAY", ""}}, "ZEPHYR_SEED must be a number from 0 to 65535, not \"x\""},
+        {{"/s"}, {{"ZEPHYR_DISPLAY", ""}, {"ZEPHYR_SCALE", "5"}}, "ZEPHYR_SCALE must be auto, 1, 2, 3 or 4, not \"5\""},
+        {{"-window-id", "0xZ"}, {{"ZEPHYR_DISPLAY", ""}}, "an X window id is a decimal or 0x hexadecimal number"},
+    };
+    for (const Case& c : cases) {
+        Sandbox box;
+        auto at = [&](std::string text) {
+            for (size_t p; (p = text.find('@')) != std::string::npos;) text.replace(p, 1, box.dir);
+            return text;
+        };
+        box.file("bad", "at 10 key a\nat 20 jump\t\x1b[2J\n");
+        box.env["DISPLAY"] = "";
+        box.env["WAYLAND_DISPLAY"] = "";
+        std::vector<std::string> args;
+        for (const std::string& a : c.args) args.push_back(at(a));
+        for (const auto& [name, value] : c.env) box.env[name] = at(value);
+        SCOPED_TRACE(c.says);
+        Outcome r = box.run(args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.err.rfind("zephyr: ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(at(c.says)), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;  // one line
+    }
 }

@@ -18,6 +18,7 @@
 #include "platform/core/internal.h"
 #include "platform/display/display.h"
 #include "platform/display/headless/record.h"
+#include "platform/display/headless/script.h"
 #include "platform/kernel/clock.h"
 #include "platform/user/ending.h"
 #include "platform/win/kernel.h"
@@ -170,7 +171,11 @@ const char kUsage[] =
     "  -window-id ID                             play the saver in the X window ID (decimal or 0x hex)\n"
     "  ZEPHYR_SCALE=auto|1|2|3|4                 screen pixels per pixel of the show and the dialogs;\n"
     "                                            auto keeps the height at 720 or more\n"
-    "  --help, --version\n";
+    "  --help, --version\n"
+    "Exit status: 0 the saver ended; 1 the setup dialog was closed, or the run failed midway (a\n"
+    "  recording not written, the screen not locked, the display gone); 2 a bad option or value, or\n"
+    "  a file an option names that cannot be read or written, before anything runs; 3 nothing is\n"
+    "  left to wait for on the virtual clock (zephyr(1) tells each)\n";
 
 }  // namespace
 
@@ -190,13 +195,7 @@ void ensureStarted() {
             fail(error);
     if (clockKind.empty()) clockKind = "real";
     if (clockKind != "real" && clockKind != "virtual") fail("ZEPHYR_CLOCK must be real or virtual, not \"" + clockKind + "\"");
-    if (displayKind.empty()) {
-        if (env("DISPLAY").empty() && env("WAYLAND_DISPLAY").empty())
-            fail("no display: DISPLAY and WAYLAND_DISPLAY are unset (ZEPHYR_DISPLAY=headless:1280x720x32 runs off-screen)");
-        displayKind = "sdl";
-    }
-    // Judged now, so that a bad kind fails before the program runs; the display opens at its first use.
-    if (std::string error; !validDisplayKind(displayKind, scriptPath, error)) fail(error);
+    // Every value is judged before the display's presence, so that a mistake is named as such.
     if (!seed.empty()) {
         char* end = nullptr;
         unsigned long n = std::strtoul(seed.c_str(), &end, 10);
@@ -205,12 +204,25 @@ void ensureStarted() {
         seedFixed = true;
         fixedSeed = static_cast<WORD>(n);
     }
+    std::string scale = env("ZEPHYR_SCALE");
+    if (scale.size() == 1 && scale[0] >= '1' && scale[0] <= '4') screen.scale = scale[0] - '0';
+    else if (!scale.empty() && scale != "auto") fail("ZEPHYR_SCALE must be auto, 1, 2, 3 or 4, not \"" + scale + "\"");
     std::string host = !options.windowId.empty() ? options.windowId : options.root ? env("XSCREENSAVER_WINDOW") : "";
+    if (!host.empty() && !parseWindowId(host, screen.hostWindow))
+        fail("an X window id is a decimal or 0x hexadecimal number, not \"" + host + "\"");
+    std::string error;
+    // Read whole now, so that a script that cannot be read or parsed fails before the program runs.
+    if (std::vector<ScriptInput> input; !scriptPath.empty() && !readScript(scriptPath, input, error)) fail(error);
+    if (displayKind.empty()) {
+        if (env("DISPLAY").empty() && env("WAYLAND_DISPLAY").empty())
+            fail("no display: DISPLAY and WAYLAND_DISPLAY are unset (ZEPHYR_DISPLAY=headless:1280x720x32 runs off-screen)");
+        displayKind = "sdl";
+    }
+    // Judged now, so that a bad kind fails before the program runs; the display opens at its first use.
+    if (!validDisplayKind(displayKind, scriptPath, error)) fail(error);
     if (options.root || !host.empty()) {
         if (displayKind != "sdl") fail("-root and -window-id play in an X window: they need the sdl display");
         screen.hosted = true;
-        if (!host.empty() && !parseWindowId(host, screen.hostWindow))
-            fail("an X window id is a decimal or 0x hexadecimal number, not \"" + host + "\"");
     }
     // Run by the guard of a locked screen, in its window: our input comes from it.
     if (env(guard::kShowVariable) == "1") {
@@ -220,11 +232,7 @@ void ensureStarted() {
             fail("the lock's guard runs the show in its window, with its socket open");
         screen.guardFd = guard::kHandoverFd;
     }
-    std::string scale = env("ZEPHYR_SCALE");
-    if (scale.size() == 1 && scale[0] >= '1' && scale[0] <= '4') screen.scale = scale[0] - '0';
-    else if (!scale.empty() && scale != "auto") fail("ZEPHYR_SCALE must be auto, 1, 2, 3 or 4, not \"" + scale + "\"");
     clock().start(clockKind == "virtual");
-    std::string error;
     if (!trace.empty() && !openTrace(trace, error)) fail(error);
     if (recording() && !startRecording(error)) fail(error);
 }
@@ -311,6 +319,8 @@ int RunWinMain(int argc, char** argv, WINMAINPROC winMain) {
             setenv("ZEPHYR_CONFIG_DIR", configDir.c_str(), 1);
             continue;
         }
+        // The modes' switches never begin so: a mistyped option must not open the setup dialog.
+        if (a.starts_with("--")) platform::fail("no option " + a.substr(0, a.find('=')) + "; zephyr --help lists them");
         rest.push_back(a);
     }
     std::string cmdLine;

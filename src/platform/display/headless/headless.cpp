@@ -2,8 +2,6 @@
 #include <poll.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "platform/display/backend.h"
@@ -71,15 +69,8 @@ std::unique_ptr<Backend> makeHeadlessBackend(int width, int height, const std::s
                                              uint32_t startTime, std::string& error) {
     auto backend = std::make_unique<HeadlessBackend>(width, height);
     if (scriptPath.empty()) return backend;
-    std::ifstream in(scriptPath, std::ios::binary);
-    if (!in) {
-        error = "cannot read the script " + scriptPath;
-        return nullptr;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
     std::vector<ScriptInput> input;
-    if (!parseScript(text.str(), scriptPath, input, error)) return nullptr;
+    if (!readScript(scriptPath, input, error)) return nullptr;
     for (auto& i : input) backend->script_.push_back({startTime + i.ms, std::move(i.event)});
     return backend;
 }

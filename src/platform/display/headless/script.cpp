@@ -1,7 +1,13 @@
 #include "platform/display/headless/script.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <sstream>
 
 #include "platform/display/keys.h"
@@ -29,6 +35,26 @@ bool parseInt(std::istringstream& in, int& v) { return static_cast<bool>(in >> v
 bool atEnd(std::istringstream& in) {
     std::string rest;
     return !(in >> rest);
+}
+
+// A line as a terminal shows it: a tab, escape or other byte outside printable ASCII as its C
+// escape, and a backslash doubled so that those read back unmistakably.
+std::string printable(const std::string& line) {
+    std::string out;
+    for (unsigned char c : line) {
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+        } else {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        }
+    }
+    return out;
 }
 
 }  // namespace
@@ -137,7 +163,7 @@ bool parseScript(const std::string& text, const std::string& name, std::vector<S
                 continue;
             }
         }
-        error = name + ":" + std::to_string(lineNo) + ": cannot read \"" + line + "\"";
+        error = name + ":" + std::to_string(lineNo) + ": cannot read \"" + printable(line) + "\"";
         return false;
     }
     std::stable_sort(timed.begin(), timed.end(), [](auto& a, auto& b) { return a.first < b.first; });
@@ -145,6 +171,26 @@ bool parseScript(const std::string& text, const std::string& name, std::vector<S
     for (auto& [ms, events] : timed)
         for (auto& e : events) out.push_back({static_cast<uint32_t>(ms), std::move(e)});
     return true;
+}
+
+bool readScript(const std::string& path, std::vector<ScriptInput>& out, std::string& error) {
+    std::string text;
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    bool whole = fd >= 0;
+    while (whole) {
+        char buf[4096];
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n == 0) break;
+        if (n > 0) text.append(buf, static_cast<size_t>(n));
+        else if (errno != EINTR) whole = false;  // a folder opens, and fails here
+    }
+    const int why = errno;
+    if (fd >= 0) close(fd);
+    if (!whole) {
+        error = "cannot read the script " + path + ": " + std::strerror(why);
+        return false;
+    }
+    return parseScript(text, path, out, error);
 }
 
 }  // namespace platform

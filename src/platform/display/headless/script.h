@@ -20,8 +20,12 @@ struct ScriptInput {
 };
 
 // Reads a whole script into its input in time order; the lines of one time keep their order.
-// False, with error naming `name` and the line, at the first line that does not parse.
+// False, with error naming `name` and the line, its unprintable bytes escaped, at the first line
+// that does not parse.
 bool parseScript(const std::string& text, const std::string& name, std::vector<ScriptInput>& out,
                  std::string& error);
+// The same for the script file at path; false, with error in one line, also when it is no file
+// that can be read, a folder say.
+bool readScript(const std::string& path, std::vector<ScriptInput>& out, std::string& error);
 
 }  // namespace platform
