@@ -3,15 +3,31 @@ include(GNUInstallDirs)
 
 install(TARGETS zephyr RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS zephyr-guard RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/zephyr)
+# A stripped install (cpack's, or --strip) also loses the sections strip keeps, as dh_strip does.
+foreach(program IN ITEMS ${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:zephyr>
+                         ${CMAKE_INSTALL_LIBEXECDIR}/zephyr/$<TARGET_FILE_NAME:zephyr-guard>)
+  install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${program}\" COMMAND_ERROR_IS_FATAL ANY)
+  endif()")
+endforeach()
 configure_file(dist/zephyr.1.in zephyr.1 @ONLY)
-# Compressed, as Debian's manual pages are; -n keeps the file the same from build to build.
+configure_file(dist/changelog changelog COPYONLY)
+# Compressed, as Debian's manual pages and changelogs are; -n keeps the files the same from build
+# to build.
 add_custom_command(OUTPUT zephyr.1.gz COMMAND gzip -9nkf zephyr.1 DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/zephyr.1)
-add_custom_target(manpage ALL DEPENDS zephyr.1.gz)
+add_custom_command(OUTPUT changelog.gz COMMAND gzip -9nkf changelog DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/changelog)
+add_custom_target(compressed_docs ALL DEPENDS zephyr.1.gz changelog.gz)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/zephyr.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES dist/zephyr-settings.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The icon: the crest, drawn by picgen (its picgen_update target regenerates them).
+install(FILES dist/zephyr.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/48x48/apps)
+install(FILES dist/zephyr.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 # Where xscreensaver's settings look for the hacks' descriptions (with the /usr prefix of the package).
 install(FILES dist/zephyr.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
-install(FILES dist/ZEPHREAD.TXT dist/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# A native package's changelog, by Debian's name for it.
+install(FILES dist/ZEPHREAD.TXT dist/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zephyr)

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# install.sh tree|package BUILD_DIR VERSION
+# install.sh tree|package BUILD_DIR VERSION [LINTIAN_TAGS]
 #   tree:    `cmake --install` into a temporary prefix; every file in its place, the desktop entry
-#            valid and opening the setup dialog, the man page free of groff warnings and naming every option and variable that
-#            `zephyr --help` lists, the xscreensaver file well formed.
-#   package: `cpack -G DEB`; name, version, maintainer and dependencies, the files under /usr, and
-#            the packaged (stripped) program playing the show off-screen to its end.
+#            valid, naming the 48 x 48 icon and opening the setup dialog, the man page free of groff warnings and naming
+#            every option and variable that `zephyr --help` lists, the xscreensaver file well formed.
+#   package: `cpack -G DEB`; name, version, maintainer and dependencies, the files under /usr, lintian's
+#            verdict where it is installed (no errors or warnings, none of the LINTIAN_TAGS), and the packaged
+#            (stripped) program playing the show off-screen to its end.
 set -euo pipefail
-part=$1 build=$2 version=$3
+part=$1 build=$2 version=$3 lintianClean=${4:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -22,7 +23,9 @@ findsGuard() {  # ZEPHYR
 }
 
 files=(bin/zephyr libexec/zephyr/zephyr-guard share/man/man1/zephyr.1.gz share/applications/zephyr-settings.desktop
-       share/xscreensaver/config/zephyr.xml share/doc/zephyr/ZEPHREAD.TXT share/doc/zephyr/copyright)
+       share/icons/hicolor/48x48/apps/zephyr.png share/icons/hicolor/scalable/apps/zephyr.svg
+       share/xscreensaver/config/zephyr.xml share/doc/zephyr/ZEPHREAD.TXT share/doc/zephyr/copyright
+       share/doc/zephyr/changelog.gz)
 keys=(Speed "Effects Speed" Pause "Random Splats" Opponent "Cirrus Problem" PWProtected Password)
 
 if [ "$part" = tree ]; then
@@ -36,6 +39,10 @@ if [ "$part" = tree ]; then
   desktop=$prefix/share/applications/zephyr-settings.desktop
   desktop-file-validate "$desktop" || fail "the desktop entry does not validate"
   grep -qx 'Name=Zephyr Screen Saver Settings' "$desktop" || fail "the desktop entry's name"
+  grep -qx 'Icon=zephyr' "$desktop" || fail "the desktop entry does not name the icon zephyr"
+  # Width and height from the PNG header.
+  size=$(od -An -tx1 -j16 -N8 "$prefix/share/icons/hicolor/48x48/apps/zephyr.png" | tr -d ' \n')
+  [ "$size" = 0000003000000030 ] || fail "the 48x48 icon is not 48 x 48: $size"
   # Its command, run as a launcher would, with the installed program first on the PATH: the setup
   # dialog's exit status after Escape, and nothing stored.
   command=$(sed -n 's/^Exec=//p' "$desktop")
@@ -80,6 +87,16 @@ elif [ "$part" = package ]; then
   contents=$(dpkg-deb -c "$deb")
   for f in "${files[@]}"; do grep -qE " \./usr/$f$" <<<"$contents" || fail "/usr/$f not in the package"; done
 
+  if command -v lintian >/dev/null; then
+    TMPDIR=$work lintian --fail-on error,warning --display-info "$deb" >"$work/lintian.log" 2>&1 ||
+      { cat "$work/lintian.log" >&2; fail "lintian rejects the package"; }
+    for tag in $lintianClean; do
+      ! grep -E "^[A-Z]: zephyr: $tag( |$)" "$work/lintian.log" >&2 || fail "lintian finds $tag"
+    done
+  else
+    echo "lintian is not installed: the package is not checked by it"
+  fi
+
   dpkg-deb -x "$deb" "$work/root"
   findsGuard "$work/root/usr/bin/zephyr"
   printf 'at 1500 snapshot %s\nat 2000 key a\n' "$work/shot.png" >"$work/script"
@@ -87,5 +104,5 @@ elif [ "$part" = package ]; then
     XDG_RUNTIME_DIR=$work TMPDIR=$work "$work/root/usr/bin/zephyr" /s || fail "the packaged zephyr /s exited $?"
   [ -s "$work/shot.png" ] || fail "the packaged zephyr did not play the show"
 else
-  fail "usage: install.sh tree|package BUILD_DIR VERSION"
+  fail "usage: install.sh tree|package BUILD_DIR VERSION [LINTIAN_TAGS]"
 fi

@@ -1607,9 +1607,7 @@ const std::vector<PictureInfo>& pictures() {
     return list;
 }
 
-cairo_surface_t* drawPicture(const PictureInfo& info) {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, info.width, info.height);
-    cairo_t* cr = cairo_create(s);
+void drawPictureOn(cairo_t* cr, const PictureInfo& info) {
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
     const int w = info.width, h = info.height;
     switch (info.number) {
@@ -1629,6 +1627,12 @@ cairo_surface_t* drawPicture(const PictureInfo& info) {
         case 14: drawScarf(cr, w, h); break;
         case 15: drawTicket(cr, w, h); break;
     }
+}
+
+cairo_surface_t* drawPicture(const PictureInfo& info) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, info.width, info.height);
+    cairo_t* cr = cairo_create(s);
+    drawPictureOn(cr, info);
     cairo_destroy(cr);
     cairo_surface_flush(s);
     return s;

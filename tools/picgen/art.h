@@ -21,6 +21,8 @@ struct PictureInfo {
 
 const std::vector<PictureInfo>& pictures();
 
+// Draws the picture in its own coordinates (0, 0 to width, height) on any cairo target.
+void drawPictureOn(cairo_t* cr, const PictureInfo& info);
 // An ARGB32 surface of the picture's size; transparent where a shaped picture has no shape.
 cairo_surface_t* drawPicture(const PictureInfo& info);
 

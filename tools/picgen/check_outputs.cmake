@@ -1,6 +1,7 @@
-# Runs picgen into OUT_DIR and checks that it writes exactly the files of REF_DIR, byte for byte.
+# Runs picgen into OUT_DIR and checks that it writes exactly the bitmaps of REF_DIR and the icons
+# of ICON_REF_DIR, byte for byte.
 file(REMOVE_RECURSE "${OUT_DIR}")
-execute_process(COMMAND "${PICGEN}" --out "${OUT_DIR}" RESULT_VARIABLE rc)
+execute_process(COMMAND "${PICGEN}" --out "${OUT_DIR}" --icon "${OUT_DIR}/icon" RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "picgen failed: ${rc}")
 endif()
@@ -18,14 +19,20 @@ if(NOT produced STREQUAL committed)
 endif()
 
 set(stale "")
-foreach(f IN LISTS produced)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${OUT_DIR}/${f}" "${REF_DIR}/${f}" RESULT_VARIABLE diff)
+macro(compare made ref)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${made}" "${ref}" RESULT_VARIABLE diff)
   if(NOT diff EQUAL 0)
-    list(APPEND stale "${f}")
+    list(APPEND stale "${ref}")
   endif()
+endmacro()
+foreach(f IN LISTS produced)
+  compare("${OUT_DIR}/${f}" "${REF_DIR}/${f}")
+endforeach()
+foreach(f zephyr.png zephyr.svg)
+  compare("${OUT_DIR}/icon/${f}" "${ICON_REF_DIR}/${f}")
 endforeach()
 if(stale)
-  message(FATAL_ERROR "committed bitmaps differ from picgen's output: ${stale}\n"
+  message(FATAL_ERROR "committed bitmaps or icons differ from picgen's output: ${stale}\n"
                       "Regenerate with the picgen_update target if the change is intended.")
 endif()
-message(STATUS "all ${count} bitmaps match")
+message(STATUS "all ${count} bitmaps and the icons match")

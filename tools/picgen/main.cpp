@@ -1,11 +1,15 @@
 // picgen: draws the show's pictures and writes them as packed DIB resources.
 //
-//   picgen --out DIR [--preview DIR] [--sheet FILE.png] [--fonts LIBERATION_DIR DEJAVU_DIR]
+//   picgen --out DIR [--icon DIR] [--preview DIR] [--sheet FILE.png] [--fonts LIBERATION_DIR DEJAVU_DIR]
 //
 // DIR receives <id>.dib for the 256-colour set (1101-1115), the 16-colour set (1131-1145), the
-// masks (1161-1175) and the palette picture 1199. The output is the same on every run.
+// masks (1161-1175) and the palette picture 1199; the icon DIR receives the program's icon,
+// zephyr.png (48 x 48) and zephyr.svg. The output is the same on every run.
 
+#include <cairo-svg.h>
 #include <cairo.h>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <cstring>
@@ -114,6 +118,36 @@ void writeZoomedPng(cairo_surface_t* s, int zoom, const fs::path& path) {
     cairo_destroy(cr);
     writePng(big, path);
     cairo_surface_destroy(big);
+}
+
+// The program's icon: the crest, fitted into a square and centred on it.
+constexpr int kIconSize = 48;
+
+void drawIcon(cairo_surface_t* target) {
+    const PictureInfo& crest = *std::find_if(pictures().begin(), pictures().end(),
+                                             [](const PictureInfo& p) { return p.number == 2; });
+    cairo_t* cr = cairo_create(target);
+    double scale = double(kIconSize) / std::max(crest.width, crest.height);
+    cairo_translate(cr, (kIconSize - crest.width * scale) / 2, (kIconSize - crest.height * scale) / 2);
+    cairo_scale(cr, scale, scale);
+    drawPictureOn(cr, crest);
+    cairo_destroy(cr);
+}
+
+void writeIcons(const fs::path& dir) {
+    fs::create_directories(dir);
+    cairo_surface_t* png = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kIconSize, kIconSize);
+    drawIcon(png);
+    writePng(png, dir / "zephyr.png");
+    cairo_surface_destroy(png);
+    const fs::path svgPath = dir / "zephyr.svg";
+    cairo_surface_t* svg = cairo_svg_surface_create(svgPath.string().c_str(), kIconSize, kIconSize);
+    cairo_svg_surface_set_document_unit(svg, CAIRO_SVG_UNIT_PX);
+    drawIcon(svg);
+    cairo_surface_finish(svg);
+    cairo_status_t status = cairo_surface_status(svg);
+    cairo_surface_destroy(svg);
+    if (status != CAIRO_STATUS_SUCCESS) throw std::runtime_error("cannot write " + svgPath.string());
 }
 
 struct Result {
@@ -248,17 +282,20 @@ void writePreviews(const std::vector<Result>& results, const std::vector<uint32_
 
 void usage() {
     std::fprintf(stderr,
-                 "usage: picgen --out DIR [--preview DIR] [--sheet FILE.png] [--fonts LIBERATION_DIR DEJAVU_DIR]\n");
+                 "usage: picgen --out DIR [--icon DIR] [--preview DIR] [--sheet FILE.png]"
+                 " [--fonts LIBERATION_DIR DEJAVU_DIR]\n");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    fs::path outDir, previewDir, sheet;
+    fs::path outDir, iconDir, previewDir, sheet;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--out" && i + 1 < argc)
             outDir = argv[++i];
+        else if (a == "--icon" && i + 1 < argc)
+            iconDir = argv[++i];
         else if (a == "--preview" && i + 1 < argc)
             previewDir = argv[++i];
         else if (a == "--sheet" && i + 1 < argc)
@@ -334,6 +371,7 @@ int main(int argc, char** argv) {
         }
         writeFile(outDir / "1199.dib", dibtools::makeDib(stripes.data(), 100, 100, 8, dibtools::kBiRgb, palette8));
 
+        if (!iconDir.empty()) writeIcons(iconDir);
         if (!previewDir.empty()) writePreviews(results, palette8, palette4, stripes, previewDir);
         if (!sheet.empty()) writeContactSheet(results, palette8, sheet);
     } catch (const std::exception& e) {
