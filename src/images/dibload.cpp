@@ -34,15 +34,16 @@ LPBYTE DibBits(const BITMAPINFOHEADER* lpBmpInfo) {
            4u * static_cast<DWORD>(NumColors(lpBmpInfo));
 }
 
-// One "R G B" line per colour-table entry.
+// One "R G B" line per colour-table entry, written in one piece.
 static void WriteRunPal(void) {
+    char text[256 * sizeof("255 255 255\n")];
+    size_t used = 0;
+    for (const RGBQUAD& c : colors)
+        used += static_cast<size_t>(
+            std::snprintf(text + used, sizeof(text) - used, "%d %d %d\n", c.rgbRed, c.rgbGreen, c.rgbBlue));
     HFILE hf = _lcreat("run.pal", 0);
     if (hf == HFILE_ERROR) return;
-    for (const RGBQUAD& c : colors) {
-        char line[16];
-        int n = std::snprintf(line, sizeof(line), "%d %d %d\n", c.rgbRed, c.rgbGreen, c.rgbBlue);
-        _lwrite(hf, line, static_cast<UINT>(n));
-    }
+    _lwrite(hf, text, static_cast<UINT>(used));
     _lclose(hf);
 }
 

@@ -15,7 +15,7 @@ unset WAYLAND_DISPLAY ZEPHYR_DISPLAY ZEPHYR_CLOCK ZEPHYR_SCRIPT XSCREENSAVER_WIN
 # The display libraries keep allocations to the end under a sanitizer build; leaks of our own are
 # caught by the headless system tests.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
-export XDG_RUNTIME_DIR=$work ZEPHYR_CONFIG_DIR=$work/config ZEPHYR_CHECK_LEAKS=1
+export XDG_RUNTIME_DIR=$work XDG_CACHE_HOME=$work ZEPHYR_CONFIG_DIR=$work/config ZEPHYR_CHECK_LEAKS=1
 
 fail() { echo "FAILED${wm:+ under $wm}: $*"; [ -f "$work/err" ] && cat "$work/err"; exit 1; }
 

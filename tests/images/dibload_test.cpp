@@ -1,10 +1,12 @@
 // 256-colour pictures through the shared palette, and the colour-depth queries.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,14 +15,27 @@
 
 namespace {
 
-// Runs each test in a folder of its own, since the loader writes "run.pal" where it runs.
+std::optional<std::string> getEnv(const char* name) {
+    const char* v = getenv(name);
+    return v ? std::optional<std::string>(v) : std::nullopt;
+}
+
+void putEnv(const char* name, const std::optional<std::string>& value) {
+    if (value) setenv(name, value->c_str(), 1);
+    else unsetenv(name);
+}
+
+// Runs each test in a folder of its own, which is the cache folder's home and holds the current
+// folder "cwd", so that where "run.pal" lands can be told.
 class DibLoad : public testing::Test {
 protected:
     void SetUp() override {
         char tmpl[] = "/tmp/zephyr-images-XXXXXX";
         dir = mkdtemp(tmpl);
+        std::filesystem::create_directory(dir + "/cwd");
         old = std::filesystem::current_path();
-        std::filesystem::current_path(dir);
+        std::filesystem::current_path(dir + "/cwd");
+        putEnv("XDG_CACHE_HOME", dir);
         counts = {ZephyrLiveObjects(ZK_BITMAP), ZephyrLiveObjects(ZK_PALETTE), ZephyrLiveObjects(ZK_DC),
                   ZephyrLiveObjects(ZK_RESOURCE)};
     }
@@ -30,9 +45,17 @@ protected:
         EXPECT_EQ(now, counts);
         std::filesystem::current_path(old);
         std::filesystem::remove_all(dir);
+        putEnv("XDG_CACHE_HOME", cache);
+        putEnv("HOME", home);
     }
-    std::vector<std::string> runPal() {
-        std::ifstream in(dir + "/run.pal");
+    std::string palPath() const { return dir + "/zephyr/run.pal"; }
+    void plant(const std::string& text) {
+        std::filesystem::create_directories(dir + "/zephyr");
+        std::ofstream(palPath()) << text;
+    }
+    bool cwdIsEmpty() const { return std::filesystem::is_empty(dir + "/cwd"); }
+    std::vector<std::string> runPal(const std::string& path) {
+        std::ifstream in(path);
         std::vector<std::string> lines;
         for (std::string l; std::getline(in, l);) lines.push_back(l);
         return lines;
@@ -40,8 +63,10 @@ protected:
     HBITMAP load(HDC dc, int id, HPALETTE* pal) {
         return LoadDIBitmap(GetModuleInstance(), dc, MAKEINTRESOURCE(id), pal);
     }
+    std::vector<std::string> runPal() { return runPal(palPath()); }
     std::string dir;
     std::filesystem::path old;
+    std::optional<std::string> cache = getEnv("XDG_CACHE_HOME"), home = getEnv("HOME");
     std::vector<int> counts;
 };
 
@@ -69,7 +94,7 @@ TEST_F(DibLoad, ColourCountsOfEachDisplay) {
 
 TEST_F(DibLoad, SixteenColourResourcesAreRefusedAndLeaveRunPalAlone) {
     ASSERT_TRUE(ZephyrSetDisplay("headless:64x48x8"));
-    std::ofstream(dir + "/run.pal") << "untouched\n";
+    plant("untouched\n");
     RGBQUAD before = colors[100];
     HDC dc = GetDC(nullptr);
     HPALETTE pal = nullptr;
@@ -99,7 +124,7 @@ TEST_F(DibLoad, ThePalettePictureDefinesTheSharedPaletteOnAPaletteDisplay) {
                                        std::to_string(system[k].peBlue));
 
     // A later load keeps the palette and rewrites the dump.
-    std::ofstream(dir + "/run.pal") << "old\n";
+    plant("old\n");
     HPALETTE kept = pal;
     HBITMAP second = load(dc, 1105, &pal);
     EXPECT_NE(second, nullptr);
@@ -141,10 +166,65 @@ TEST_F(DibLoad, WithoutAPaletteDisplayNoPaletteIsMadeAndColoursStayExact) {
     DeleteObject(bmp);
 }
 
+TEST_F(DibLoad, RunPalLandsInTheCacheFolderClosedToOthers) {
+    ASSERT_TRUE(ZephyrSetDisplay("headless:64x48x32"));
+    // XDG_CACHE_HOME counts only as an absolute path; else the cache folder is under HOME.
+    struct Case {
+        std::optional<std::string> cache;
+        std::string folder;
+    } cases[] = {{dir, dir + "/zephyr"},
+                 {"cache", dir + "/home/.cache/zephyr"},
+                 {std::nullopt, dir + "/home/.cache/zephyr"}};
+    putEnv("HOME", dir + "/home");
+    HDC dc = GetDC(nullptr);
+    for (const Case& c : cases) {
+        putEnv("XDG_CACHE_HOME", c.cache);
+        HPALETTE pal = nullptr;
+        HBITMAP bmp = load(dc, 1199, &pal);
+        EXPECT_NE(bmp, nullptr);
+        DeleteObject(bmp);
+        std::vector<std::string> lines = runPal(c.folder + "/run.pal");
+        ASSERT_EQ(lines.size(), 256u) << c.folder;
+        for (int k = 0; k < 256; ++k) EXPECT_EQ(lines[k], line(colors[k])) << c.folder << " " << k;
+        struct stat file{}, folder{};
+        ASSERT_EQ(stat((c.folder + "/run.pal").c_str(), &file), 0);
+        ASSERT_EQ(stat(c.folder.c_str(), &folder), 0);
+        EXPECT_EQ(file.st_mode & 07777, 0600u) << c.folder;
+        EXPECT_EQ(folder.st_mode & 07777, 0700u) << c.folder;
+        EXPECT_TRUE(cwdIsEmpty()) << c.folder;
+        std::filesystem::remove_all(c.folder);
+    }
+    ReleaseDC(nullptr, dc);
+}
+
+TEST_F(DibLoad, WithoutACacheFolderRunPalIsSkippedSilently) {
+    ASSERT_TRUE(ZephyrSetDisplay("headless:64x48x8"));
+    std::ofstream(dir + "/zephyr") << "a file\n";  // where the cache folder would be
+    struct Case {
+        std::optional<std::string> cache, home;
+    } cases[] = {{dir, dir}, {dir + "/zephyr/deeper", dir}, {std::nullopt, std::nullopt}};
+    HDC dc = GetDC(nullptr);
+    HPALETTE pal = nullptr;
+    for (const Case& c : cases) {
+        putEnv("XDG_CACHE_HOME", c.cache);
+        putEnv("HOME", c.home);
+        testing::internal::CaptureStderr();
+        HBITMAP bmp = load(dc, 1105, &pal);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.cache.value_or("-");
+        EXPECT_NE(bmp, nullptr) << c.cache.value_or("-");
+        DeleteObject(bmp);
+    }
+    ReleaseDC(nullptr, dc);
+    DeleteObject(pal);
+    EXPECT_EQ(runPal(dir + "/zephyr"), std::vector<std::string>{"a file"});
+    EXPECT_TRUE(cwdIsEmpty());
+}
+
 TEST_F(DibLoad, APlantedLinkNamedRunPalIsNotFollowed) {
     ASSERT_TRUE(ZephyrSetDisplay("headless:64x48x32"));
     std::ofstream(dir + "/victim") << "precious\n";
-    std::filesystem::create_symlink(dir + "/victim", dir + "/run.pal");
+    std::filesystem::create_directory(dir + "/zephyr");
+    std::filesystem::create_symlink(dir + "/victim", palPath());
     HDC dc = GetDC(nullptr);
     HPALETTE pal = nullptr;
     HBITMAP bmp = load(dc, 1101, &pal);
@@ -172,7 +252,7 @@ TEST_F(DibLoad, ATruncatedResourceYieldsNoneAndLeavesColoursAndRunPalAlone) {
         ASSERT_TRUE(ZephyrSetDisplay(display));
         HDC dc = GetDC(nullptr);
         for (const RESOURCEENTRY& e : entries) {
-            std::ofstream(dir + "/run.pal") << "untouched\n";
+            plant("untouched\n");
             std::memset(colors, 0x11, sizeof(colors));
             HPALETTE pal = nullptr;
             EXPECT_EQ(load(dc, static_cast<int>(e.id), &pal), nullptr) << display << " " << e.size;

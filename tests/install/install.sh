@@ -18,7 +18,7 @@ findsGuard() {  # ZEPHYR
   mkdir -p "$work/locked"
   printf '[ScreenSaver.ZEPHYR]\nPWProtected=1\n' >"$work/locked/control.ini"
   local said
-  said=$(env -u WAYLAND_DISPLAY DISPLAY=:77 ZEPHYR_CONFIG_DIR=$work/locked XDG_RUNTIME_DIR=$work TMPDIR=$work "$1" /s 2>&1) || true
+  said=$(env -u WAYLAND_DISPLAY DISPLAY=:77 ZEPHYR_CONFIG_DIR=$work/locked XDG_RUNTIME_DIR=$work XDG_CACHE_HOME=$work TMPDIR=$work "$1" /s 2>&1) || true
   [ "$said" = "zephyr: cannot open the display :77" ] || fail "the installed saver did not start its guard: $said"
 }
 
@@ -49,7 +49,7 @@ if [ "$part" = tree ]; then
   printf 'at 2000 snapshot %s\nat 2100 key Escape\n' "$work/setup.png" >"$work/setup-script"
   status=0
   PATH=$prefix/bin:$PATH ZEPHYR_DISPLAY=headless:640x480x32 ZEPHYR_CLOCK=virtual ZEPHYR_SCRIPT=$work/setup-script \
-    ZEPHYR_CONFIG_DIR=$work/config XDG_RUNTIME_DIR=$work TMPDIR=$work $command || status=$?
+    ZEPHYR_CONFIG_DIR=$work/config XDG_RUNTIME_DIR=$work XDG_CACHE_HOME=$work TMPDIR=$work $command || status=$?
   [ $status = 1 ] && [ -s "$work/setup.png" ] || fail "the desktop entry's \"$command\" did not run the setup dialog"
   [ ! -e "$work/config/control.ini" ] || fail "the setup dialog cancelled by Escape stored settings"
 
@@ -101,7 +101,7 @@ elif [ "$part" = package ]; then
   findsGuard "$work/root/usr/bin/zephyr"
   printf 'at 1500 snapshot %s\nat 2000 key a\n' "$work/shot.png" >"$work/script"
   ZEPHYR_DISPLAY=headless:320x200x8 ZEPHYR_CLOCK=virtual ZEPHYR_SCRIPT=$work/script ZEPHYR_CONFIG_DIR=$work/config \
-    XDG_RUNTIME_DIR=$work TMPDIR=$work "$work/root/usr/bin/zephyr" /s || fail "the packaged zephyr /s exited $?"
+    XDG_RUNTIME_DIR=$work XDG_CACHE_HOME=$work TMPDIR=$work "$work/root/usr/bin/zephyr" /s || fail "the packaged zephyr /s exited $?"
   [ -s "$work/shot.png" ] || fail "the packaged zephyr did not play the show"
 else
   fail "usage: install.sh tree|package BUILD_DIR VERSION [LINTIAN_TAGS]"

@@ -29,6 +29,7 @@ public:
         dir = mkdtemp(tmpl);
         env["ZEPHYR_CONFIG_DIR"] = dir + "/config";
         env["XDG_RUNTIME_DIR"] = dir;
+        env["XDG_CACHE_HOME"] = dir;
         env["ZEPHYR_DISPLAY"] = "headless:320x200x32";
         env["ZEPHYR_CLOCK"] = "virtual";
         env["ZEPHYR_CHECK_LEAKS"] = "1";

@@ -1,15 +1,47 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "platform/win/kernel.h"
 #include "platform/win/zephyr.h"
 
+namespace {
+
+std::string cacheDir() {
+    if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x == '/') return std::string(x) + "/zephyr";
+    const char* home = std::getenv("HOME");
+    return home && *home ? std::string(home) + "/.cache/zephyr" : std::string();
+}
+
+// Makes the folder and any missing parent, each closed to others.
+bool makeFolder(const std::string& dir) {
+    for (size_t pos = dir.find('/', 1);; pos = dir.find('/', pos + 1)) {
+        if (mkdir(dir.substr(0, pos).c_str(), 0700) != 0 && errno != EEXIST) return false;
+        if (pos == std::string::npos) return true;
+    }
+}
+
+}  // namespace
+
+// A bare name is a scratch file of ours and lives in the cache folder, for no one else to read:
+// the current folder may be the user's home, or a shared folder of someone else's.
 HFILE _lcreat(LPCSTR name, int attributes) {
-    if (!name) return HFILE_ERROR;
-    int fd = open(name, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, (attributes & 1) ? 0444 : 0666);
+    if (!name || !*name) return HFILE_ERROR;
+    std::string path = name;
+    mode_t mode = (attributes & 1) ? 0444 : 0666;
+    if (!std::strchr(name, '/')) {
+        std::string dir = cacheDir();
+        if (dir.empty() || !makeFolder(dir)) return HFILE_ERROR;
+        path = dir + "/" + name;
+        mode = 0600;
+    }
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, mode);
     return fd < 0 ? HFILE_ERROR : fd;
 }
 

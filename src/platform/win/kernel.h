@@ -54,7 +54,9 @@ int GetPrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDef
 BOOL WritePrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszString, LPCSTR lpszFilename);
 
 // Files. _lcreat creates or truncates a file for writing and never follows a symbolic link
-// (a link planted in a shared folder must not redirect the write).
+// (a link planted in a shared folder must not redirect the write). A bare name is created in
+// the cache folder ($XDG_CACHE_HOME/zephyr, else ~/.cache/zephyr, made 0700) with mode 0600; a
+// name with a slash is used as given.
 typedef int HFILE;
 #define HFILE_ERROR (-1)
 HFILE _lcreat(LPCSTR lpszFilename, int fnAttribute);
