@@ -86,8 +86,8 @@ notBlack 800 600 "(the root window) 2 s into the show"
 terminate
 "$xscreen" paint $colour
 
-# An id that is no number is a bad option (2); a window that is not there, or that goes away
-# under the show, an error (1).
+# An id that is no number is a bad option (2); a window that is not there, an error (1); one that
+# goes away under the show, the hack's normal end (0, and nothing said).
 while read -r id want; do
   "$zephyr" -window-id "$id" 2>"$work/err"
   code=$?
@@ -103,6 +103,6 @@ startSaver -window-id "$host"
 waitDrawn 320 200
 stopHost
 waitEnd 50 "its window going away"
-[ $code = 1 ] || fail "exit code $code after the window went away"
-[ -s "$work/err" ] || fail "no error after the window went away"
+[ $code = 0 ] || fail "exit code $code after the window went away"
+[ -s "$work/err" ] && fail "words after the window went away, the normal end of a hack"
 echo "1 passed, 0 failed"

@@ -348,6 +348,7 @@ private:
             return false;
         }
         hostId_ = id;
+        hostGoing = id;
         SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // to hear of the window's end
         // SDL asks nothing of a window it did not make: its size and exposures are ours to ask for,
         // and nothing more. Another program may hold its clicks, and its input is not ours.
@@ -388,12 +389,20 @@ private:
             _exit(1);
         });
         XSetErrorHandler([](::Display*, XErrorEvent* e) -> int {
+            // Drawing into a host window that its owner has just destroyed: the hack's normal end.
+            if (hostGoing && e->resourceid == hostGoing && (e->error_code == BadWindow || e->error_code == BadDrawable))
+                hostWentAway();
             if (e->error_code != BadWindow)
                 std::fprintf(stderr, "zephyr: the X server refused request %d (error %d)\n", e->request_code,
                              e->error_code);
             return 0;
         });
     }
+
+    // The program that gave us its window ends the show by destroying it, as xscreensaver does when
+    // it stops a hack: nothing is left to show on, and nothing went wrong.
+    [[noreturn]] static void hostWentAway() { _exit(0); }
+    static inline unsigned long hostGoing = 0;  // the host window, once it is known to be there
 
     // Under the guard of a locked screen: the guard holds the keyboard and the pointer and hands
     // on what they bring, and it answers every ping, or it takes the show for hung.
@@ -666,12 +675,9 @@ private:
                 out.push_back(e);
                 return;
             case SDL_SYSWMEVENT:
-                // The host's window gone, there is nothing left to show on.
                 if (ev.syswm.msg->subsystem == SDL_SYSWM_X11 && ev.syswm.msg->msg.x11.event.type == DestroyNotify &&
-                    ev.syswm.msg->msg.x11.event.xdestroywindow.window == hostId_) {
-                    std::fprintf(stderr, "zephyr: the X window 0x%lx (%lu) went away\n", hostId_, hostId_);
-                    _exit(1);
-                }
+                    ev.syswm.msg->msg.x11.event.xdestroywindow.window == hostId_)
+                    hostWentAway();
                 return;
             default:
                 return;
