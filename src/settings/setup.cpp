@@ -25,8 +25,9 @@ BOOL CALLBACK AboutDlgProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
 static void ShowSettings(HWND hDlg) {
     GetIniEntries();
     GetIniSettings();
-    SetDlgItemInt(hDlg, ID_PAUSE, static_cast<UINT>(nPause), FALSE);
-    SetDlgItemInt(hDlg, ID_SPLATS, static_cast<UINT>(nSplatsMax), FALSE);
+    // The 16-bit values they are stored as: a hand-edited 65535 is -1 in a short.
+    SetDlgItemInt(hDlg, ID_PAUSE, static_cast<WORD>(nPause), FALSE);
+    SetDlgItemInt(hDlg, ID_SPLATS, static_cast<WORD>(nSplatsMax), FALSE);
     CheckDlgButton(hDlg, ID_CIRRUS, bCirrus);
     CheckDlgButton(hDlg, ID_PASSWORDPROTECTED, bPassword);
     hSetPassword = GetDlgItem(hDlg, ID_SETPASSWORD);

@@ -34,6 +34,17 @@ TEST(SetupDialog, OpensWithTheDefaultsAndTheProtectionBoxRulesSetPassword) {
     });
 }
 
+// Hand-edited numbers show as the 16-bit values the settings hold.
+TEST(SetupDialog, NumbersShowAsTheirSixteenBitValues) {
+    inChild([] {
+        prepareShell("[ScreenSaver.ZEPHYR]\nPause=65535\nRandom Splats=65536\n");
+        int r = drive(MAKEINTRESOURCE(DLG_SCRNSAVECONFIGURE), ScreenSaverConfigureDialog,
+                      {[](HWND dlg) { CHECK(itemInt(dlg, ID_PAUSE) == 65535 && itemInt(dlg, ID_SPLATS) == 0); },
+                       press("Escape")});
+        CHECK(r == FALSE);
+    });
+}
+
 TEST(SetupDialog, ScrollBarsMoveByArrowsAndThumbButNotByPage) {
     inChild([] {
         prepareShell("[ScreenSaver.ZEPHYR]\nSpeed=2\nEffects Speed=5\n");
