@@ -389,9 +389,9 @@ private:
             _exit(1);
         });
         XSetErrorHandler([](::Display*, XErrorEvent* e) -> int {
-            // Drawing into a host window that its owner has just destroyed: the hack's normal end.
+            // Drawing into a host window that its owner has just destroyed: its end comes next.
             if (hostGoing && e->resourceid == hostGoing && (e->error_code == BadWindow || e->error_code == BadDrawable))
-                hostWentAway();
+                return 0;
             if (e->error_code != BadWindow)
                 std::fprintf(stderr, "zephyr: the X server refused request %d (error %d)\n", e->request_code,
                              e->error_code);
@@ -400,8 +400,12 @@ private:
     }
 
     // The program that gave us its window ends the show by destroying it, as xscreensaver does when
-    // it stops a hack: nothing is left to show on, and nothing went wrong.
-    [[noreturn]] static void hostWentAway() { _exit(0); }
+    // it stops a hack: nothing is left to show on, and nothing went wrong. A server that is going
+    // away destroys it too: a round trip tells, as the connection then fails (exit 1).
+    [[noreturn]] void hostWentAway() {
+        if (xDisplay_) XSync(xDisplay_, False);
+        _exit(0);
+    }
     static inline unsigned long hostGoing = 0;  // the host window, once it is known to be there
 
     // Under the guard of a locked screen: the guard holds the keyboard and the pointer and hands
