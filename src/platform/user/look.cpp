@@ -2,7 +2,7 @@
 // the system's stop icon.
 #include <algorithm>
 
-#include "platform/user/dialog.h"
+#include "platform/user/look.h"
 
 namespace platform::look {
 
