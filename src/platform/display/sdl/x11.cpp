@@ -1,0 +1,140 @@
+// What SDL does not offer on X11, through Xlib: the connection's failures, the covering window's
+// initial state and background, the keyboard focus, and the host window of another program.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/display/sdl/sdl.h"
+
+// Xlib's event names are macros that clash with ours: it comes last.
+#include <SDL2/SDL_syswm.h>
+
+namespace platform {
+
+namespace {
+
+unsigned long hostGoing = 0;  // the host window, once it is known to be there
+
+// The X connection and window behind an SDL window; false off X11.
+bool x11Window(SDL_Window* window, ::Display*& d, ::Window& w) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    d = info.info.x11.display;
+    w = info.info.x11.window;
+    return true;
+}
+
+}  // namespace
+
+// A display that goes away (its server killed) ends the program at once, with a word why;
+// libX11 would otherwise leave it polling a dead connection. A request about a window that
+// went meanwhile (a box just closed, a message of the window manager's still on its way)
+// fails harmlessly; libX11's own handler would end the program for it.
+void SdlBackend::watchX11Connection() {
+    XSetIOErrorHandler([](::Display*) -> int {
+        static const char message[] = "zephyr: the display went away\n";
+        (void)!write(2, message, sizeof message - 1);
+        _exit(1);
+    });
+    XSetErrorHandler([](::Display*, XErrorEvent* e) -> int {
+        // Drawing into a host window that its owner has just destroyed: its end comes next.
+        if (hostGoing && e->resourceid == hostGoing && (e->error_code == BadWindow || e->error_code == BadDrawable))
+            return 0;
+        if (e->error_code != BadWindow)
+            std::fprintf(stderr, "zephyr: the X server refused request %d (error %d)\n", e->request_code,
+                         e->error_code);
+        return 0;
+    });
+}
+
+unsigned long SdlBackend::hostWindow(unsigned long id) const {
+    // A window that is not there is a failure of the run, not of its options.
+    if (::Display* d = x11_ ? XOpenDisplay(nullptr) : nullptr) {
+        XWindowAttributes a;
+        if (!id) id = DefaultRootWindow(d);
+        bool there = XGetWindowAttributes(d, id, &a) != 0;
+        XCloseDisplay(d);
+        if (!there) {
+            std::fprintf(stderr, "zephyr: there is no X window 0x%lx (%lu)\n", id, id);
+            std::exit(1);
+        }
+    }
+    return id;
+}
+
+void SdlBackend::watchHostWindow() {
+    hostGoing = hostId_;
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // to hear of the window's end
+    // SDL asks nothing of a window it did not make: its size and exposures are ours to ask for,
+    // and nothing more. Another program may hold its clicks, and its input is not ours.
+    ::Display* d;
+    ::Window w;
+    if (x11Window(host_, d, w)) {
+        XSelectInput(d, w, StructureNotifyMask | ExposureMask);
+        XFlush(d);
+        xDisplay_ = d;
+    }
+}
+
+void SdlBackend::hostEvent(const SDL_Event& ev) {
+    if (ev.syswm.msg->subsystem == SDL_SYSWM_X11 && ev.syswm.msg->msg.x11.event.type == DestroyNotify &&
+        ev.syswm.msg->msg.x11.event.xdestroywindow.window == hostId_)
+        hostWentAway();
+}
+
+// The program that gave us its window ends the show by destroying it, as xscreensaver does when
+// it stops a hack: nothing is left to show on, and nothing went wrong. A server that is going
+// away destroys it too: a round trip tells, as the connection then fails (exit 1).
+void SdlBackend::hostWentAway() {
+    if (xDisplay_) XSync(xDisplay_, False);
+    _exit(0);
+}
+
+int SdlBackend::x11Connection() const { return ConnectionNumber(xDisplay_); }
+
+// Asks the window manager, before the window is mapped, for a fullscreen window above the
+// others (one fullscreen window would take a single monitor, so several keep ABOVE alone),
+// and gives the window a black background that the server paints the moment it is mapped,
+// before the first present, and on every monitor that the show leaves alone. Notes whether
+// keys went where the pointer is, the server's default, before the window takes them.
+void SdlBackend::prepareX11Window(bool fullscreen) {
+    ::Display* d;
+    ::Window w;
+    if (!x11Window(cover_, d, w)) return;
+    Atom state[2] = {XInternAtom(d, "_NET_WM_STATE_ABOVE", False),
+                     XInternAtom(d, "_NET_WM_STATE_FULLSCREEN", False)};
+    XChangeProperty(d, w, XInternAtom(d, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(state), fullscreen ? 2 : 1);
+    XSetWindowBackground(d, w, BlackPixel(d, DefaultScreen(d)));
+    XFlush(d);
+    ::Window focus;
+    int revert;
+    XGetInputFocus(d, &focus, &revert);
+    focusWasPointerRoot_ = focus == PointerRoot;
+    xDisplay_ = d;
+    xWindow_ = w;
+}
+
+// With no window manager SDL gives the window the keyboard focus, to revert to none: once the
+// window is gone, no program would get a key. The server's own default comes back instead.
+void SdlBackend::giveBackX11Focus() {
+    if (!xDisplay_ || !focusWasPointerRoot_) return;
+    ::Window focus;
+    int revert;
+    XGetInputFocus(xDisplay_, &focus, &revert);
+    if (focus == xWindow_) XSetInputFocus(xDisplay_, PointerRoot, RevertToPointerRoot, CurrentTime);
+}
+
+// A window manager gives a raised window the keyboard on request; with none, the keyboard would
+// stay where the pointer is, or go nowhere once a box that had it closes.
+void SdlBackend::focusX11(SDL_Window* w) {
+    ::Display* d;
+    ::Window xw;
+    if (!x11Window(w, d, xw) || XGetSelectionOwner(d, XInternAtom(d, "WM_S0", False)) != None) return;
+    XSetInputFocus(d, xw, RevertToPointerRoot, CurrentTime);
+    XFlush(d);
+}
+
+}  // namespace platform
