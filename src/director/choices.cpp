@@ -1,15 +1,14 @@
 // The choice of pictures, effects and directions, each kept from coming back at once.
-#include "director/saver.h"
-#include "images/images.h"
-#include "settings/settings.h"
-#include "shell/skeleton.h"
+#include "choices.h"
 
-short bGenusUse;
-short bUse256bmps;
-short iImagechoice, iImagelast, iImagelastlast;
-short iDispEffect, iDisplast, iDisplastlast;
-short iDirection;
-short iGenusFudge = 1;
+#include "../images/images.h"
+#include "../resources/ids.h"
+#include "../settings/settings.h"
+#include "../shell/state.h"
+#include "random.h"
+#include "scoreboard.h"
+#include "state.h"
+#include "trace.h"
 
 static short iDirchoice1, iDirchoice2, iDirchoice3, iDirchoice4, iDirchoice5;
 static short iDirchoicelast1, iDirchoicelast2, iDirchoicelast3, iDirchoicelast4, iDirchoicelast5;
@@ -56,7 +55,7 @@ void GetImageChoice(HWND hWnd, short bNeedMask, short iForceChoice) {
         SelectObject(hDCImage, hBmMono);
         DeleteObject(hBmImage);
     }
-    hBmImage = LoadPicture(hdc, bUse256bmps ? 1100 : 1130);
+    hBmImage = LoadPicture(hdc, bUse256bmps ? IDB_PICTURES_256 : IDB_PICTURES_16);
     if (!bGenusUse) {
         if (hBmImage) SelectObject(hDCImage, hBmImage);
         else MessageBox(hWnd, "No Bitmap", "Fatal Error", MB_OK);
@@ -66,7 +65,7 @@ void GetImageChoice(HWND hWnd, short bNeedMask, short iForceChoice) {
             SelectObject(hDCMask, hBmMono);
             DeleteObject(hBmMask);
         }
-        hBmMask = LoadPicture(hdc, 1160);
+        hBmMask = LoadPicture(hdc, IDB_MASKS);
         if (!bGenusUse) {
             if (hBmMask) SelectObject(hDCMask, hBmMask);
             else MessageBox(hWnd, "No Mask", "Fatal Error", MB_OK);

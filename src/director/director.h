@@ -1,14 +1,9 @@
-// The show director's shared data and the input tests that the effects' pacing shares with it.
+// The input tests that the effects' pacing shares with the director, and the break-out state
+// (director/state.h) through which the two hand a break-out on.
 #pragma once
 
 #include "platform/win.h"
-
-// Break-out state: the reference and last sampled cursor positions (screen coordinates), set by
-// the director and by fxDelay; the flags are set at a break-out and cleared by the director.
-extern POINT pFirstMousePos;
-extern POINT pCurrMousePos;
-extern short bBreakOut;
-extern short bKeyDown;  // 1 for a key or mouse button, 0 for a movement
+#include "state.h"
 
 // 1 when pCurrMousePos differs from pFirstMousePos; one pixel is a movement.
 short MouseMoved(void);

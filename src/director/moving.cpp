@@ -1,11 +1,12 @@
 // The crossing: a picture glides across the black screen, rising or sinking, and bounces.
-#include "director/saver.h"
-#include "settings/settings.h"
+#include "moving.h"
 
-short xPos, yPos;
-short iMoveDirection;
-short xVelocInit;
-short nGravity;
+#include "../settings/settings.h"
+#include "choices.h"
+#include "random.h"
+#include "state.h"
+#include "stationary.h"
+#include "trace.h"
 
 void StartMove(HWND hWnd) {
     GetImageChoice(hWnd, 0, 0);

@@ -1,12 +1,8 @@
 // Pacing of effect steps and the input test that breaks them off.
-#include "director/director.h"
+#include "director.h"
 
-#include "fxeffect/fxeffect.h"
-
-POINT pFirstMousePos;
-POINT pCurrMousePos;
-short bBreakOut;
-short bKeyDown;
+#include "../fxeffect/fxeffect.h"
+#include "state.h"
 
 short MouseMoved(void) {
     if (pCurrMousePos.x != pFirstMousePos.x) return 1;

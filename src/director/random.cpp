@@ -1,4 +1,4 @@
-#include "director/saver.h"
+#include "random.h"
 
 static DWORD dwRandomState;
 

@@ -1,67 +1,20 @@
 // The saver window's procedure: creation, destruction, palettes and the show loop, one step of
 // the show on every timer tick.
+#include "saver.h"
+
 #include <algorithm>
 #include <climits>
-#include <cstdarg>
-#include <cstdio>
 
-#include "director/director.h"
-#include "director/saver.h"
-#include "images/images.h"
-#include "settings/settings.h"
-#include "shell/skeleton.h"
-
-HDC hDCImage;
-HDC hDCMask;
-HBITMAP hBmMono;
-HBITMAP hBmImage;
-HBITMAP hBmMask;
-HPALETTE hPalImage;
-BITMAP bmImage;
-short cxSize;
-short cySize;
-FXEFFECT fx;
-
-short bVeryFirstTime = 1;
-short bFirstTime = 1;
-short bTileAll;
-short bStartMove = 1;
-short bMoveImage;
-short bMoveDone;
-short bStartRandom = 1;
-short bRandomSplat;
-short bSmallSplat;
-short iSplatCount;
-short iSplatFactor;
-short iSplatConstant;
-short iSmallChoice;
-short bStartQuilt = 1;
-short bQuiltSplat;
-short bQuiltFinish;
-short bGoCirrus;
-short yQuiltNumber;
-short xQPos, yQPos, xQPosInit;
-short bWholeScreen;
-short bFirstShot;
-short bFirstPass = 1;
-DWORD dwPassTimer;
-short iEffectsOption;
+#include "../images/images.h"
+#include "../settings/settings.h"
+#include "../shell/skeleton.h"
+#include "../shell/state.h"
 
 static UINT wTimer;
 #define SAVER_TIMER 300
 #define wElapse 1
 #define PASS_CANCEL_MS 15000
 #define EXTRA_PAUSE_MS 3000
-
-void ShowTrace(const char* kind, const char* fields, ...) {
-    if (!ZephyrTracing()) return;
-    char szFields[256];
-    va_list args;
-    va_start(args, fields);
-    std::vsnprintf(szFields, sizeof(szFields), fields, args);
-    va_end(args);
-    ZephyrTrace(kind, szFields);
-}
 
 // A pause of nPause seconds; an edited negative value pauses not at all rather than for 49 days.
 static DWORD PauseMs(void) { return nPause > 0 ? static_cast<DWORD>(nPause) * 1000 : 0; }

@@ -1,12 +1,12 @@
+#include "scoreboard.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
-#include "director/saver.h"
-#include "settings/settings.h"
-
-LOGFONT LogFont;
-RECT rcWork;
+#include "../settings/settings.h"
+#include "random.h"
+#include "state.h"
 
 // The home team always wins.
 void ChooseScores(short* piHomeScore, short* piOppScore) {

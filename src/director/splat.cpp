@@ -1,8 +1,12 @@
 // The montage, pictures thrown onto the screen through their masks, and the quilt, rows of
 // scaled pictures.
-#include "director/saver.h"
-#include "images/images.h"
-#include "settings/settings.h"
+#include "splat.h"
+
+#include "../images/images.h"
+#include "../settings/settings.h"
+#include "random.h"
+#include "state.h"
+#include "stationary.h"
 
 // Draws the current picture through its mask at (x, y). The masked drawing wants both bitmaps
 // free of any context, so 1 x 1 placeholders stand in for them meanwhile.

@@ -1,9 +1,12 @@
 // The stationary part of the show: a picture through an effect, its removal, the image flow of
 // the opening and the black screen.
-#include "director/saver.h"
-#include "settings/settings.h"
+#include "stationary.h"
 
-short iX, iY;
+#include "../settings/settings.h"
+#include "choices.h"
+#include "random.h"
+#include "state.h"
+#include "trace.h"
 
 // A per-step delay that an edited setting would make negative waits not at all: as an unsigned
 // delay it would hold each step for 49 days.

@@ -1,5 +1,5 @@
 // Dissolve and falling rows: random, drip and sand.
-#include "fxeffect/fxgrain.h"
+#include "fxgrain.h"
 
 // Feedback masks: entry k steps a (k + 1)-bit register through all its nonzero values.
 const DWORD fxRandMasks[32] = {

@@ -1,5 +1,6 @@
 // The transition effects engine: presents a bitmap region on a window, or clears a window region
-// with a colour, grain by grain in one of seventeen orders, paced by fxDelay.
+// with a colour, grain by grain in one of seventeen orders, paced by fxDelay. The entry points are
+// in frame.cpp, the routines in the files of their families (fxgrain.h lists them).
 #pragma once
 
 #include <cstddef>

@@ -1,10 +1,19 @@
 // Inside the effects engine: the grain primitives and the effect routines.
+//
+// Every routine keeps one rule for a failed copy (fxDisplayGrain answering FXERR_BLT, as for a
+// window that went away): the failure ends the step it happens in, the rest of that step's copies
+// are not tried, and the effect goes on with its pacing call and its next step; its status is
+// the pacing call's. The steps are the routine's own: a row of a sweep, the mirrored copies of an
+// opening, the two lines of a split, one destination row of the sand. The dissolve is the one
+// exception: it paces only after good copies, so its first failed copy ends the whole effect with
+// FXERR_BLT. The plain copy (effect 0) is a single copy, whose failure is its result. A new
+// routine keeps the rule; FailedCopiesEndTheirStepOnly in the order tests holds each to it.
 #pragma once
 
 #include <algorithm>
 #include <initializer_list>
 
-#include "fxeffect/fxeffect.h"
+#include "fxeffect.h"
 
 // Grain primitives. Offsets are relative to the region's origins.
 short fxBeginGrain(LPFXEFFECTSTRUC fx);

@@ -1,5 +1,5 @@
 // Symmetric openings: crush, split and explode.
-#include "fxeffect/fxgrain.h"
+#include "fxgrain.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Paths: snake, spiral and diagonal. In the snake and the spiral one step is one grain.
-#include "fxeffect/fxgrain.h"
+#include "fxgrain.h"
 
 short fxSnakeEffect(LPFXEFFECTSTRUC fx) {
     short iStatus;

@@ -1,6 +1,6 @@
 // Slatted effects: blind, slide blind and grow lines. In tiling mode their source offsets point at
 // the matching slat inside the tile.
-#include "fxeffect/fxgrain.h"
+#include "fxgrain.h"
 
 short fxBlindEffect(LPFXEFFECTSTRUC fx) {
     short iStatus;

@@ -1,5 +1,5 @@
 // Sweeps: wipe, slide, weave, slide weave and interleave.
-#include "fxeffect/fxgrain.h"
+#include "fxgrain.h"
 
 short fxWipeEffect(LPFXEFFECTSTRUC fx) {
     short iStatus;

@@ -2,7 +2,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "images/images.h"
+#include "images.h"
 
 RGBQUAD colors[256];
 

@@ -1,4 +1,4 @@
-#include "images/images.h"
+#include "images.h"
 
 void DrawMaskedBitmap(HDC hdc, HBITMAP hBitmap, int xStart, int yStart, HBITMAP hbmMask) {
     BITMAP bm{};  // stays empty when hBitmap is no bitmap

@@ -1,6 +1,7 @@
 // The show's bitmaps, compiled into the executable from resources/bitmaps/<id>.dib (written by
-// tools/picgen) and registered at start-up: the 256-colour pictures 1101-1115, the 16-colour
-// pictures 1131-1145, the masks 1161-1175 and the palette picture 1199.
+// tools/picgen) and registered at start-up: pictures 1 to 15 of the 256-colour set, of the
+// 16-colour set and of the masks, and the palette picture.
+#include "ids.h"
 #include "platform/win.h"
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #error "ZEPHYR_RESOURCE_DIR must be defined as the absolute path of src/resources"
 #endif
 
+// The ids are spelled out because they also name the files; each is checked against ids.h below.
 #define ZEPHYR_BITMAPS(X) \
     X(1101) X(1102) X(1103) X(1104) X(1105) X(1106) X(1107) X(1108) \
     X(1109) X(1110) X(1111) X(1112) X(1113) X(1114) X(1115) X(1131) \
@@ -40,12 +42,20 @@ ZEPHYR_BITMAPS(ZEPHYR_DECLARE)
 
 namespace {
 
+constexpr bool IsInSet(UINT id, UINT idBase) { return id > idBase && id <= idBase + 15; }
+constexpr bool IsShowBitmap(UINT id) {
+    return IsInSet(id, IDB_PICTURES_256) || IsInSet(id, IDB_PICTURES_16) || IsInSet(id, IDB_MASKS) ||
+           id == IDB_PALETTE;
+}
+
 struct BitmapRegistration {
     RESOURCEENTRY entries[46];
 
     BitmapRegistration() {
         int n = 0;
-#define ZEPHYR_ENTRY(id) entries[n++] = RESOURCEENTRY{2, id, zephyr_bitmap_##id, zephyr_bitmap_##id##_size};
+#define ZEPHYR_ENTRY(id)             \
+    static_assert(IsShowBitmap(id)); \
+    entries[n++] = RESOURCEENTRY{2, id, zephyr_bitmap_##id, zephyr_bitmap_##id##_size};
         ZEPHYR_BITMAPS(ZEPHYR_ENTRY)
 #undef ZEPHYR_ENTRY
         RegisterResources(entries, n);

@@ -1,6 +1,7 @@
-// The dialog templates: the password prompt (2001), the invalid-password box (2002), Change
-// Password (2000), the setup dialog (2003), and the "About..." and "Help" boxes. Places are in
-// dialog units; -1 is a control without an id.
+// The dialog templates: the password prompt, the invalid-password box, Change Password, the setup
+// dialog, and the "About..." and "Help" boxes. Places are in dialog units; -1 is a control without
+// an id.
+#include "ids.h"
 #include "platform/win.h"
 
 #ifndef ZEPHYR_VERSION
@@ -20,45 +21,45 @@ const DLGITEMTEMPLATE kGetPassword[] = {
     {WC_STATIC, -1,
      "Please enter the proper password to Exit, or choose Cancel to resume screen saver operation.", SS_LEFT, 8, 6,
      163, 19},
-    {WC_STATIC, 103, "Password:", SS_LEFT, 19, 35, 40, 14},
-    {WC_EDIT, 107, "", kPasswordEdit, 59, 34, 80, 14},
+    {WC_STATIC, ID_PROMPTPWLABEL, "Password:", SS_LEFT, 19, 35, 40, 14},
+    {WC_EDIT, ID_PROMPTPW, "", kPasswordEdit, 59, 34, 80, 14},
     {WC_BUTTON, IDOK, "OK", kDefButton, 37, 57, 40, 14},
     {WC_BUTTON, IDCANCEL, "Cancel", kPushButton, 101, 58, 40, 14},
 };
 
 const DLGITEMTEMPLATE kInvalidPassword[] = {
-    {WC_STATIC, 108, "", SS_ICON, 3, 3, 18, 20},
+    {WC_STATIC, ID_INVALIDICON, "", SS_ICON, 3, 3, 18, 20},
     {WC_STATIC, -1, "Incorrect password;\nTry Again...", SS_LEFT, 29, 3, 69, 20},
     {WC_BUTTON, IDOK, "OK", kDefButton, 110, 6, 40, 14},
 };
 
 const DLGITEMTEMPLATE kChangePassword[] = {
-    {WC_STATIC, 100, "&Old Password:", SS_LEFT, 4, 3, 80, 14},
-    {WC_EDIT, 104, "", kPasswordEdit, 84, 3, 80, 14},
-    {WC_STATIC, 101, "&New Password:", SS_LEFT, 4, 21, 80, 14},
-    {WC_EDIT, 105, "", kPasswordEdit, 84, 21, 80, 14},
-    {WC_STATIC, 102, "&Retype New Password:", SS_LEFT, 4, 39, 80, 14},
-    {WC_EDIT, 106, "", kPasswordEdit, 84, 39, 80, 14},
+    {WC_STATIC, ID_OLDPWLABEL, "&Old Password:", SS_LEFT, 4, 3, 80, 14},
+    {WC_EDIT, ID_OLDPW, "", kPasswordEdit, 84, 3, 80, 14},
+    {WC_STATIC, ID_NEWPWLABEL, "&New Password:", SS_LEFT, 4, 21, 80, 14},
+    {WC_EDIT, ID_NEWPW, "", kPasswordEdit, 84, 21, 80, 14},
+    {WC_STATIC, ID_RETYPEPWLABEL, "&Retype New Password:", SS_LEFT, 4, 39, 80, 14},
+    {WC_EDIT, ID_RETYPEPW, "", kPasswordEdit, 84, 39, 80, 14},
     {WC_BUTTON, IDOK, "OK", kDefButton, 4, 59, 40, 14},
-    {WC_BUTTON, 109, "&Help", kPushButton, 64, 59, 40, 14},
+    {WC_BUTTON, ID_PWHELP, "&Help", kPushButton, 64, 59, 40, 14},
     {WC_BUTTON, IDCANCEL, "Cancel", kPushButton, 124, 59, 40, 14},
 };
 
 const DLGITEMTEMPLATE kSetup[] = {
     {WC_BUTTON, IDOK, "OK", kDefButton | WS_TABSTOP | WS_GROUP, 183, 8, 49, 16},
     {WC_BUTTON, IDCANCEL, "Cancel", kPushButton, 183, 32, 49, 16},
-    {WC_BUTTON, 210, "Help", kPushButton, 183, 56, 49, 14},
-    {WC_BUTTON, 211, "About...", kPushButton, 183, 78, 50, 14},
-    {WC_BUTTON, 212, "Video Mode", kPushButton, 179, 102, 59, 18},
-    {WC_SCROLLBAR, 201, "", SBS_HORZ | WS_TABSTOP, 14, 15, 110, 12},
-    {WC_SCROLLBAR, 202, "", SBS_HORZ | WS_TABSTOP, 14, 49, 110, 12},
-    {WC_EDIT, 205, "", WS_BORDER | WS_TABSTOP, 14, 87, 13, 12},
-    {WC_EDIT, 204, "", WS_BORDER | WS_TABSTOP, 14, 122, 13, 12},
-    {WC_EDIT, 213, "", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 14, 158, 99, 12},
-    {WC_BUTTON, 299, "Check here if Some Images appear Black && White", BS_AUTOCHECKBOX | WS_TABSTOP, 16, 184, 189,
-     10},
-    {WC_BUTTON, 208, "&Password Protected", BS_AUTOCHECKBOX | WS_TABSTOP, 173, 126, 78, 10},
-    {WC_BUTTON, 209, "&Set Password...", kPushButton, 172, 139, 76, 16},
+    {WC_BUTTON, ID_HELP, "Help", kPushButton, 183, 56, 49, 14},
+    {WC_BUTTON, ID_ABOUT, "About...", kPushButton, 183, 78, 50, 14},
+    {WC_BUTTON, ID_VIDEOMODE, "Video Mode", kPushButton, 179, 102, 59, 18},
+    {WC_SCROLLBAR, ID_SPEED, "", SBS_HORZ | WS_TABSTOP, 14, 15, 110, 12},
+    {WC_SCROLLBAR, ID_EFFECTSSPEED, "", SBS_HORZ | WS_TABSTOP, 14, 49, 110, 12},
+    {WC_EDIT, ID_PAUSE, "", WS_BORDER | WS_TABSTOP, 14, 87, 13, 12},
+    {WC_EDIT, ID_SPLATS, "", WS_BORDER | WS_TABSTOP, 14, 122, 13, 12},
+    {WC_EDIT, ID_OPPONENT, "", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 14, 158, 99, 12},
+    {WC_BUTTON, ID_CIRRUS, "Check here if Some Images appear Black && White", BS_AUTOCHECKBOX | WS_TABSTOP, 16, 184,
+     189, 10},
+    {WC_BUTTON, ID_PASSWORDPROTECTED, "&Password Protected", BS_AUTOCHECKBOX | WS_TABSTOP, 173, 126, 78, 10},
+    {WC_BUTTON, ID_SETPASSWORD, "&Set Password...", kPushButton, 172, 139, 76, 16},
     {WC_STATIC, -1, "Zephyr Screen Saver " ZEPHYR_VERSION, SS_LEFT, 8, 229, 240, 11},
     {WC_STATIC, -1, "Fast", SS_LEFT, 128, 17, 15, 11},
     {WC_STATIC, -1, "Fast", SS_LEFT, 128, 51, 14, 11},
@@ -159,14 +160,14 @@ const DLGTEMPLATE kDialogs[] = {
 };
 
 const RESOURCEENTRY kById[] = {
-    {5, 2001, &kDialogs[0], sizeof(DLGTEMPLATE)},
-    {5, 2002, &kDialogs[1], sizeof(DLGTEMPLATE)},
-    {5, 2000, &kDialogs[2], sizeof(DLGTEMPLATE)},
-    {5, 2003, &kDialogs[3], sizeof(DLGTEMPLATE)},
+    {5, DLG_GETPASSWORD, &kDialogs[0], sizeof(DLGTEMPLATE)},
+    {5, DLG_INVALIDPASSWORD, &kDialogs[1], sizeof(DLGTEMPLATE)},
+    {5, DLG_CHANGEPASSWORD, &kDialogs[2], sizeof(DLGTEMPLATE)},
+    {5, DLG_SCRNSAVECONFIGURE, &kDialogs[3], sizeof(DLGTEMPLATE)},
 };
 const NAMEDRESOURCEENTRY kByName[] = {
-    {5, "About...", &kDialogs[4], sizeof(DLGTEMPLATE)},
-    {5, "Help", &kDialogs[5], sizeof(DLGTEMPLATE)},
+    {5, DLG_ABOUT, &kDialogs[4], sizeof(DLGTEMPLATE)},
+    {5, DLG_HELP, &kDialogs[5], sizeof(DLGTEMPLATE)},
 };
 
 const bool registered = (RegisterResources(kById, 4), RegisterNamedResources(kByName, 2), true);

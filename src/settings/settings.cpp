@@ -1,8 +1,8 @@
-#include "settings/settings.h"
+#include "settings.h"
 
 #include <cstdio>
 
-#include "shell/skeleton.h"
+#include "../shell/state.h"
 
 const char szSplatsName[] = "Random Splats";
 const char szSpeedName[] = "Speed";
@@ -18,20 +18,9 @@ short nPause;
 short bPassword;
 short bCirrus;
 char szMessage[16];
+short xVelocInit;
 
 static const char szDefaultOpponent[] = "VISITORS       ";
-
-void GetIniEntries(void) {
-    LoadString(hMainInstance, IDS_ISPASSWORD, szIsPassword, sizeof(szIsPassword));
-    LoadString(hMainInstance, IDS_INIFILE, szIniFile, sizeof(szIniFile));
-    LoadString(hMainInstance, IDS_SCREENSAVER, szScreenSaver, sizeof(szScreenSaver));
-    LoadString(hMainInstance, IDS_PASSWORD, szPassword, sizeof(szPassword));
-    LoadString(hMainInstance, IDS_DIFFERENTPW, szDifferentPW, sizeof(szDifferentPW));
-    LoadString(hMainInstance, IDS_CHANGEPW, szChangePW, sizeof(szChangePW));
-    LoadString(hMainInstance, IDS_BADOLDPW, szBadOldPW, sizeof(szBadOldPW));
-    LoadString(hMainInstance, IDS_HELPFILE, szHelpFile, sizeof(szHelpFile));
-    LoadString(hMainInstance, IDS_NOHELPMEMORY, szNoHelpMemory, sizeof(szNoHelpMemory));
-}
 
 void GetIniSettings(void) {
     nSplatsMax = static_cast<short>(GetPrivateProfileInt(szAppName, szSplatsName, 25, szIniFile));
@@ -44,18 +33,6 @@ void GetIniSettings(void) {
     GetPrivateProfileString(szAppName, szMsgName, szDefaultOpponent, szMessage, sizeof(szMessage), szIniFile);
     IsIniFileReadable();  // the setup dialog runs on the defaults then, and says so
 }
-
-BOOL IsIniFileReadable(void) {
-    char szPath[512], szReason[128], szLine[700];
-    if (ZephyrProfileState(szPath, sizeof(szPath), szReason, sizeof(szReason)) != ZPS_UNREADABLE) return TRUE;
-    std::snprintf(szLine, sizeof(szLine), "cannot read the settings in %s: %s", szPath, szReason);
-    ZephyrReport(szLine);
-    return FALSE;
-}
-
-// Any stored value that reads as a number other than 0 is on. Cutting the number to a flag's
-// 16 bits first would make 65536 off here but on for the running saver.
-BOOL IsPasswordProtected(void) { return GetPrivateProfileInt(szAppName, szIsPassword, 0, szIniFile) != 0; }
 
 void WriteProfileInt(LPCSTR szSection, LPCSTR szKey, int i) {
     char achBuf[40];

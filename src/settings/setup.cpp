@@ -1,8 +1,10 @@
 // The setup dialog, and the help and about boxes.
-#include "images/images.h"
-#include "settings/settings.h"
-#include "shell/password.h"
-#include "shell/skeleton.h"
+#include "../images/images.h"
+#include "../resources/ids.h"
+#include "../shell/password.h"
+#include "../shell/skeleton.h"
+#include "../shell/state.h"
+#include "settings.h"
 
 static HWND hIDOK;
 static HWND hSetPassword;
@@ -90,6 +92,39 @@ static void Scroll(HWND hBar, int code, int thumb) {
     SetScrollPos(hBar, SB_CTL, pos, TRUE);
 }
 
+static BOOL SetupCommand(HWND hDlg, WPARAM wParam) {
+    switch (LOWORD(wParam)) {
+        case IDOK:
+            StoreSettings(hDlg);
+            EndDialog(hDlg, TRUE);
+            return TRUE;
+        case IDCANCEL:
+            EndDialog(hDlg, FALSE);
+            return TRUE;
+        case ID_PASSWORDPROTECTED:
+            bPassword = bPassword ? 0 : 1;
+            CheckDlgButton(hDlg, ID_PASSWORDPROTECTED, bPassword);
+            EnableWindow(hSetPassword, bPassword);
+            return FALSE;
+        case ID_CIRRUS:
+            bCirrus = bCirrus ? 0 : 1;
+            CheckDlgButton(hDlg, ID_CIRRUS, bCirrus);
+            return FALSE;
+        case ID_SETPASSWORD:
+            ChangePassword(hDlg);
+            return FALSE;
+        case ID_HELP:
+        case ID_ABOUT:
+            RunDialog(hDlg, LOWORD(wParam) == ID_HELP ? DLG_HELP : DLG_ABOUT, AboutDlgProc);
+            return TRUE;
+        case ID_VIDEOMODE:
+            ColourReport(hDlg);
+            return TRUE;
+        default:
+            return FALSE;
+    }
+}
+
 BOOL CALLBACK ScreenSaverConfigureDialog(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_INITDIALOG:
@@ -99,36 +134,7 @@ BOOL CALLBACK ScreenSaverConfigureDialog(HWND hDlg, UINT msg, WPARAM wParam, LPA
             Scroll(reinterpret_cast<HWND>(lParam), LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
             return FALSE;
         case WM_COMMAND:
-            switch (LOWORD(wParam)) {
-                case IDOK:
-                    StoreSettings(hDlg);
-                    EndDialog(hDlg, TRUE);
-                    return TRUE;
-                case IDCANCEL:
-                    EndDialog(hDlg, FALSE);
-                    return TRUE;
-                case ID_PASSWORDPROTECTED:
-                    bPassword = bPassword ? 0 : 1;
-                    CheckDlgButton(hDlg, ID_PASSWORDPROTECTED, bPassword);
-                    EnableWindow(hSetPassword, bPassword);
-                    return FALSE;
-                case ID_CIRRUS:
-                    bCirrus = bCirrus ? 0 : 1;
-                    CheckDlgButton(hDlg, ID_CIRRUS, bCirrus);
-                    return FALSE;
-                case ID_SETPASSWORD:
-                    ChangePassword(hDlg);
-                    return FALSE;
-                case ID_HELP:
-                case ID_ABOUT:
-                    RunDialog(hDlg, LOWORD(wParam) == ID_HELP ? "Help" : "About...", AboutDlgProc);
-                    return TRUE;
-                case ID_VIDEOMODE:
-                    ColourReport(hDlg);
-                    return TRUE;
-                default:
-                    return FALSE;
-            }
+            return SetupCommand(hDlg, wParam);
         default:
             return FALSE;
     }

@@ -1,12 +1,11 @@
 // The password lock's dialogs and the stored form of the password.
-#include "shell/password.h"
+#include "password.h"
 
 #include <cstdio>
 #include <initializer_list>
 
-#include "settings/settings.h"
-#include "shell/skeleton.h"
-
+#include "../resources/ids.h"
+#include "state.h"
 
 // The scramble's mask and its allowed characters must never change: a stored scramble made with
 // others no longer matches. Allowed are the printable ASCII characters that stand in a profile
@@ -176,45 +175,52 @@ BOOL CALLBACK DlgInvalidPassword(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lPar
     }
 }
 
-BOOL CALLBACK DlgGetPassword(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
-    switch (msg) {
-        case WM_INITDIALOG: {
-            SetWindowText(hDlg, szName);
-            RECT rc;
-            GetWindowRect(hDlg, &rc);
-            MoveWindow(hDlg, GetSystemMetrics(SM_CXSCREEN) / 2 + (rc.left - rc.right) / 2,
-                       GetSystemMetrics(SM_CYSCREEN) / 2 + (rc.top - rc.bottom) / 2, rc.right - rc.left,
-                       rc.bottom - rc.top, FALSE);
-            PostMessage(GetDlgItem(hDlg, ID_PROMPTPW), EM_LIMITTEXT, 20, 0);
-            ShowWindow(hDlg, SW_SHOWNORMAL);
+static void GetPasswordInit(HWND hDlg) {
+    SetWindowText(hDlg, szName);
+    RECT rc;
+    GetWindowRect(hDlg, &rc);
+    MoveWindow(hDlg, GetSystemMetrics(SM_CXSCREEN) / 2 + (rc.left - rc.right) / 2,
+               GetSystemMetrics(SM_CYSCREEN) / 2 + (rc.top - rc.bottom) / 2, rc.right - rc.left, rc.bottom - rc.top,
+               FALSE);
+    PostMessage(GetDlgItem(hDlg, ID_PROMPTPW), EM_LIMITTEXT, 20, 0);
+    ShowWindow(hDlg, SW_SHOWNORMAL);
+}
+
+static BOOL GetPasswordCommand(HWND hDlg, WPARAM wParam) {
+    if (LOWORD(wParam) == IDOK) {
+        char szEntry[21];
+        GetDlgItemText(hDlg, ID_PROMPTPW, szEntry, sizeof(szEntry));
+        if (PasswordMatchesStored(szEntry)) {
+            dwWrongWait = 0;
+            EndDialog(hDlg, TRUE);
             return TRUE;
         }
+        NoteWrongPassword();
+        bInvalidShown = TRUE;
+        RunDialog(hDlg, MAKEINTRESOURCE(DLG_INVALIDPASSWORD), DlgInvalidPassword);
+        bInvalidShown = FALSE;
+        EndDialog(hDlg, FALSE);
+        return TRUE;
+    }
+    if (LOWORD(wParam) == IDCANCEL) {
+        EndDialog(hDlg, FALSE);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL CALLBACK DlgGetPassword(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+        case WM_INITDIALOG:
+            GetPasswordInit(hDlg);
+            return TRUE;
         case WM_ACTIVATE:
         case WM_ACTIVATEAPP:
         case WM_NCACTIVATE:
             // The prompt keeps the activation, unless the box above it takes it.
             return !wParam && !bInvalidShown;
         case WM_COMMAND:
-            if (LOWORD(wParam) == IDOK) {
-                char szEntry[21];
-                GetDlgItemText(hDlg, ID_PROMPTPW, szEntry, sizeof(szEntry));
-                if (PasswordMatchesStored(szEntry)) {
-                    dwWrongWait = 0;
-                    EndDialog(hDlg, TRUE);
-                    return TRUE;
-                }
-                NoteWrongPassword();
-                bInvalidShown = TRUE;
-                RunDialog(hDlg, MAKEINTRESOURCE(DLG_INVALIDPASSWORD), DlgInvalidPassword);
-                bInvalidShown = FALSE;
-                EndDialog(hDlg, FALSE);
-                return TRUE;
-            }
-            if (LOWORD(wParam) == IDCANCEL) {
-                EndDialog(hDlg, FALSE);
-                return TRUE;
-            }
-            return FALSE;
+            return GetPasswordCommand(hDlg, wParam);
         case WM_SYSCOMMAND:
             // No switching away from the prompt, and no task list.
             if (IsCommand(wParam, SC_NEXTWINDOW) || IsCommand(wParam, SC_PREVWINDOW)) return !bInvalidShown;
@@ -270,6 +276,55 @@ static void ChangePasswordOK(HWND hDlg) {
     for (LPSTR lpsz : {szOld, szNew, szRetype}) ZephyrWipe(lpsz, sizeof(szOld));
 }
 
+static void ChangePasswordInit(HWND hDlg) {
+    hOldPW = GetDlgItem(hDlg, ID_OLDPW);
+    hNewPW = GetDlgItem(hDlg, ID_NEWPW);
+    hRetypePW = GetDlgItem(hDlg, ID_RETYPEPW);
+    hPWOK = GetDlgItem(hDlg, IDOK);
+    hOldLabel = GetDlgItem(hDlg, ID_OLDPWLABEL);
+    hNewLabel = GetDlgItem(hDlg, ID_NEWPWLABEL);
+    hRetypeLabel = GetDlgItem(hDlg, ID_RETYPEPWLABEL);
+    for (HWND h : {hOldPW, hNewPW, hRetypePW}) PostMessage(h, EM_LIMITTEXT, 20, 0);
+    GetPrivateProfileString(szScreenSaver, szPassword, "", szStoredPW, sizeof(szStoredPW), szIniFile);
+    if (szStoredPW[0]) {
+        EnableAll({hNewPW, hNewLabel, hRetypePW, hRetypeLabel}, FALSE);
+        SetFocus(hOldPW);
+    } else {
+        EnableAll({hOldPW, hOldLabel}, FALSE);
+        SendMessage(hDlg, DM_SETDEFID, IDCANCEL, 0);
+        EnableWindow(hPWOK, FALSE);
+        SetFocus(hNewPW);
+    }
+}
+
+static void ChangePasswordCommand(HWND hDlg, WPARAM wParam) {
+    switch (LOWORD(wParam)) {
+        case ID_OLDPW:
+            EnableAll({hNewPW, hNewLabel, hRetypePW, hRetypeLabel}, HasText(hOldPW));
+            break;
+        case ID_NEWPW:
+            if (szStoredPW[0]) {
+                EnableWindow(hPWOK, TRUE);
+            } else {
+                BOOL bText = HasText(hNewPW);
+                SendMessage(hDlg, DM_SETDEFID, bText ? IDOK : IDCANCEL, 0);
+                EnableWindow(hPWOK, bText);
+            }
+            break;
+        case IDOK:
+            ChangePasswordOK(hDlg);
+            break;
+        case IDCANCEL:
+            EndChangePassword(hDlg, FALSE);
+            break;
+        case ID_PWHELP:
+            ShowPasswordHelp(hDlg);
+            break;
+        default:
+            break;
+    }
+}
+
 BOOL CALLBACK DlgChangePassword(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (MyHelpMessage && msg == MyHelpMessage) {
         ShowPasswordHelp(hDlg);
@@ -277,51 +332,10 @@ BOOL CALLBACK DlgChangePassword(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lPara
     }
     switch (msg) {
         case WM_INITDIALOG:
-            hOldPW = GetDlgItem(hDlg, ID_OLDPW);
-            hNewPW = GetDlgItem(hDlg, ID_NEWPW);
-            hRetypePW = GetDlgItem(hDlg, ID_RETYPEPW);
-            hPWOK = GetDlgItem(hDlg, IDOK);
-            hOldLabel = GetDlgItem(hDlg, ID_OLDPWLABEL);
-            hNewLabel = GetDlgItem(hDlg, ID_NEWPWLABEL);
-            hRetypeLabel = GetDlgItem(hDlg, ID_RETYPEPWLABEL);
-            for (HWND h : {hOldPW, hNewPW, hRetypePW}) PostMessage(h, EM_LIMITTEXT, 20, 0);
-            GetPrivateProfileString(szScreenSaver, szPassword, "", szStoredPW, sizeof(szStoredPW), szIniFile);
-            if (szStoredPW[0]) {
-                EnableAll({hNewPW, hNewLabel, hRetypePW, hRetypeLabel}, FALSE);
-                SetFocus(hOldPW);
-            } else {
-                EnableAll({hOldPW, hOldLabel}, FALSE);
-                SendMessage(hDlg, DM_SETDEFID, IDCANCEL, 0);
-                EnableWindow(hPWOK, FALSE);
-                SetFocus(hNewPW);
-            }
+            ChangePasswordInit(hDlg);
             return FALSE;
         case WM_COMMAND:
-            switch (LOWORD(wParam)) {
-                case ID_OLDPW:
-                    EnableAll({hNewPW, hNewLabel, hRetypePW, hRetypeLabel}, HasText(hOldPW));
-                    break;
-                case ID_NEWPW:
-                    if (szStoredPW[0]) {
-                        EnableWindow(hPWOK, TRUE);
-                    } else {
-                        BOOL bText = HasText(hNewPW);
-                        SendMessage(hDlg, DM_SETDEFID, bText ? IDOK : IDCANCEL, 0);
-                        EnableWindow(hPWOK, bText);
-                    }
-                    break;
-                case IDOK:
-                    ChangePasswordOK(hDlg);
-                    break;
-                case IDCANCEL:
-                    EndChangePassword(hDlg, FALSE);
-                    break;
-                case ID_PWHELP:
-                    ShowPasswordHelp(hDlg);
-                    break;
-                default:
-                    break;
-            }
+            ChangePasswordCommand(hDlg, wParam);
             return FALSE;
         default:
             return FALSE;

@@ -19,20 +19,6 @@ BOOL StorePassword(LPSTR lpszEntry);
 // read (told on standard error): the screen is not locked then.
 BOOL LockScreen(void);
 
-// Controls of the password dialogs.
-#define ID_OLDPWLABEL 100
-#define ID_NEWPWLABEL 101
-#define ID_RETYPEPWLABEL 102
-#define ID_OLDPW 104
-#define ID_NEWPW 105
-#define ID_RETYPEPW 106
-#define ID_PROMPTPW 107
-#define ID_INVALIDICON 108
-#define ID_PWHELP 109
-
-// The string of a new password that could not be stored; it takes the reason.
-#define IDS_NOTSTOREDPW 1010
-
 // The dialogs: the prompt (ends TRUE for the right password), the invalid-password box above it,
 // and Change Password (ends TRUE when a password was stored).
 BOOL CALLBACK DlgGetPassword(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -1,25 +1,8 @@
-#include "shell/skeleton.h"
+#include "skeleton.h"
 
-#include "settings/settings.h"
-#include "shell/password.h"
-
-HINSTANCE hMainInstance;
-HWND hMainWindow;
-char szAppName[40];
-char szName[40];
-UINT MyHelpMessage;
-HOOKPROC fpMessageFilter;
-HOOKPROC fnNextMsgFilterHookFunc;
-
-char szIsPassword[22];
-char szIniFile[13];
-char szScreenSaver[22];
-char szPassword[16];
-char szDifferentPW[255];
-char szChangePW[30];
-char szBadOldPW[255];
-char szNoHelpMemory[255];
-char szHelpFile[13];
+#include "../resources/ids.h"
+#include "password.h"
+#include "state.h"
 
 // The pen extension's entry: void RegisterPenApp(WORD flags, BOOL bRegister).
 typedef void(CALLBACK* REGISTERPENAPP)(WORD, BOOL);
@@ -90,7 +73,7 @@ BOOL AppInit(HINSTANCE hInstance, HINSTANCE hPrevInstance, int nCmdShow, LPSTR l
 
     WNDCLASS cls;
     cls.hCursor = nullptr;
-    cls.hIcon = LoadIcon(hInstance, MAKEINTRESOURCE(100));
+    cls.hIcon = LoadIcon(hInstance, MAKEINTRESOURCE(IDI_SCREENSAVER));
     cls.lpszMenuName = nullptr;
     cls.lpszClassName = "WindowsScreenSaverClass";
     cls.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "director/saver.h"
+#include "director/random.h"
 
 // Expected values worked out from the generator: state = state * 214013 + 2531011 (mod 2^32),
 // draw = bits 16 to 30; seed 1234 draws 4068, 213, 12761, 8758, 23056, 7717.

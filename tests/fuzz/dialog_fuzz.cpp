@@ -22,9 +22,11 @@
 #include <fstream>
 #include <string>
 
+#include "resources/ids.h"
 #include "settings/settings.h"
 #include "shell/password.h"
 #include "shell/skeleton.h"
+#include "shell/state.h"
 
 namespace {
 

@@ -8,7 +8,9 @@
 #include <sstream>
 #include <string>
 
+#include "resources/ids.h"
 #include "shell/skeleton.h"
+#include "shell/state.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 // The setup dialog driven as a user drives it.
+#include "resources/ids.h"
 #include "support/dialogs.h"
 
 namespace {

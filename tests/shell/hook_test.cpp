@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/skeleton.h"
+#include "shell/state.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The password dialogs driven as a user drives them.
 #include <sys/stat.h>
 
+#include "resources/ids.h"
 #include "support/dialogs.h"
 
 namespace {

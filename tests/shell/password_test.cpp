@@ -10,9 +10,9 @@
 
 #include <sys/stat.h>
 
-#include "settings/settings.h"
 #include "shell/password.h"
 #include "shell/skeleton.h"
+#include "shell/state.h"
 
 namespace fs = std::filesystem;
 

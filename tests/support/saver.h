@@ -12,8 +12,10 @@
 #include <functional>
 #include <string>
 
+#include "resources/ids.h"
 #include "settings/settings.h"
 #include "shell/skeleton.h"
+#include "shell/state.h"
 
 [[noreturn]] inline void failWith(const std::string& what) {
     std::fprintf(stderr, "FAILED: %s\n", what.c_str());

@@ -1,7 +1,7 @@
-// The engine frame: the two entry points, the grid of grains and the grain copy.
-#include "fxeffect/fxeffect.h"
+// The engine frame, behind fxeffect.h: the two entry points, the grid of grains and the grain copy.
+#include "fxeffect.h"
 
-#include "fxeffect/fxgrain.h"
+#include "fxgrain.h"
 
 namespace {
 
