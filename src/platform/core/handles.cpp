@@ -1,6 +1,6 @@
 #include "platform/core/handles.h"
 
-#include "platform/core/internal.h"
+#include "platform/core/start.h"
 
 namespace platform {
 

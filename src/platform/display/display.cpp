@@ -4,8 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/internal.h"
+#include "platform/core/start.h"
 #include "platform/display/png.h"
+#include "platform/gdi/screen.h"
 #include "platform/kernel/clock.h"
 
 namespace platform {
@@ -45,15 +46,32 @@ bool validDisplayKind(const std::string& kind, const std::string& scriptPath, st
 
 namespace {
 Display* opened = nullptr;
+std::string settledKind, settledScript;
+ScreenOptions settledOptions;
+constinit WindowImages windows{nullptr, nullptr};
 
 // Apart from display(), which is called several times for every grain an effect draws.
 [[gnu::noinline, gnu::cold]] Display& openOnce() {
+    ensureStarted();
     static Display d;
     opened = &d;  // first, since opening may ask for the display
-    openDisplay(d);
+    if (std::string error; !d.open(settledKind, settledScript, error)) startFailed(error);
     return d;
 }
 }  // namespace
+
+void settleDisplay(const std::string& kind, const std::string& scriptPath, const ScreenOptions& options) {
+    settledKind = kind;
+    settledScript = scriptPath;
+    settledOptions = options;
+}
+
+const ScreenOptions& screenOptions() {
+    ensureStarted();
+    return settledOptions;
+}
+
+void setWindowImages(const WindowImages& images) { windows = images; }
 
 Display& display() { return opened ? *opened : openOnce(); }
 
@@ -176,7 +194,7 @@ void Display::damageAll() { damage(RECT{0, 0, width_, height_}); }
 void Display::composeDamage() {
     const uint32_t* pal = bpp_ == 32 ? nullptr : hardwarePalette();
     for (const RECT& r : damage_) {
-        composeScreen(screen_, r);
+        if (windows.compose) windows.compose(screen_, r);
         if (!pal) continue;
         for (int y = r.top; y < r.bottom; ++y) {
             const uint8_t* src = screen_.row(y);
@@ -193,7 +211,7 @@ void Display::presentDamage() {
         if (views_.empty()) backend_->present(bpp_ == 32 ? screen_ : rgb_, damage_.data(), static_cast<int>(damage_.size()));
         // Each window of its own shows its own pixels, whatever lies over it on the screen.
         for (const auto& [id, r] : views_) {
-            const Surface* image = windowImage(id);
+            const Surface* image = windows.image ? windows.image(id) : nullptr;
             if (!image) continue;
             std::vector<RECT> rects;
             for (const RECT& d : damage_) {
@@ -303,27 +321,14 @@ void Display::pumpBackend(std::deque<InputEvent>& out, uint32_t now, int timeout
     flush();
 }
 
-int displayBpp() {
-    ensureStarted();
-    return display().bpp();
-}
-int screenWidth() {
-    ensureStarted();
-    return display().width();
-}
-int screenHeight() {
-    ensureStarted();
-    return display().height();
-}
-void hardwarePaletteChanged() { display().damageAll(); }
+namespace {
+// The screen as the drawing services see it.
+const bool screenHosted = (setScreenHost({[] { return display().bpp(); }, [] { return display().width(); },
+                                          [] { return display().height(); }, [] { display().damageAll(); }}),
+                           true);
+}  // namespace
 
 }  // namespace platform
-
-BOOL ZephyrLockScreen(LPCSTR lpszStored) {
-    if (platform::screenOptions().guardFd >= 0) return TRUE;
-    if (platform::guardWanted()) platform::runUnderGuard(lpszStored ? lpszStored : "");
-    return platform::display().backend().grabInput();
-}
 
 int ZephyrGuardWait(void) {
     if (platform::screenOptions().guardFd < 0) return -1;

@@ -87,6 +87,19 @@ private:
     std::map<uintptr_t, RECT> views_;  // windows of their own, by window
 };
 
+// How the real screen is shown, settled at start by the runtime room.
+struct ScreenOptions {
+    bool hosted = false;           // in another program's X window, as a hack of xscreensaver
+    unsigned long hostWindow = 0;  // that window; 0 for the root window
+    int scale = 0;                 // screen pixels per pixel of ours; 0 picks one
+    int guardFd = -1;  // run by the guard of a locked screen: its socket, which brings our input
+};
+const ScreenOptions& screenOptions();
+
+// The display's kind ("sdl" or "headless:WxHxBPP"), its script and the screen options, settled at
+// start; the display opens at its first use and ends the program with code 2 when it cannot.
+void settleDisplay(const std::string& kind, const std::string& scriptPath, const ScreenOptions& options);
+
 Display& display();
 
 // Lets the real screen go at exit, if it was ever opened.
@@ -96,9 +109,13 @@ void closeDisplay();
 // named; false with error set otherwise.
 bool validDisplayKind(const std::string& kind, const std::string& scriptPath, std::string& error);
 
-// Composes the visible windows into a screen rectangle (user module).
-void composeScreen(Surface& screen, const RECT& r);
-// The pixels of a top-level window, null when it is gone (user module).
-const Surface* windowImage(uintptr_t id);
+// What the display asks of the user room, which registers as the program loads: the visible
+// windows composed into a screen rectangle, and the pixels of a top-level window (null when it is
+// gone).
+struct WindowImages {
+    void (*compose)(Surface& screen, const RECT& r);
+    const Surface* (*image)(uintptr_t id);
+};
+void setWindowImages(const WindowImages& images);
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include "platform/gdi/colors.h"
 #include "platform/gdi/dib.h"
 #include "platform/gdi/objects.h"
+#include "platform/kernel/kernel.h"
 
 namespace platform {
 namespace {

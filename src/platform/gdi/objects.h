@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "platform/core/handles.h"
-#include "platform/core/internal.h"
+#include "platform/core/start.h"
 #include "platform/gdi/raster.h"
+#include "platform/gdi/screen.h"
 #include "platform/gdi/surface.h"
 #include "platform/win/gdi.h"
 

@@ -2,7 +2,7 @@
 
 #include <time.h>
 
-#include "platform/core/internal.h"
+#include "platform/core/start.h"
 #include "platform/win/kernel.h"
 
 namespace platform {

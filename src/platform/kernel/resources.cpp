@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "platform/core/handles.h"
-#include "platform/core/internal.h"
+#include "platform/core/start.h"
+#include "platform/kernel/kernel.h"
 #include "platform/win/kernel.h"
 
 namespace platform {

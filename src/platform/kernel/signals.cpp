@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <initializer_list>
 
+#include "platform/win/zephyr.h"
+
 namespace platform {
 
 namespace {
@@ -33,23 +35,6 @@ void onEndSignal(int number, siginfo_t* info, void*) {
 
 }  // namespace
 
-void catchEndSignals() {
-    if (wakePipe[0] >= 0 || pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
-    struct sigaction sa {};
-    sa.sa_sigaction = onEndSignal;
-    sa.sa_flags = SA_SIGINFO | SA_RESTART;
-    sigemptyset(&sa.sa_mask);
-    sigset_t ours;
-    sigemptyset(&ours);
-    for (int number : {SIGTERM, SIGINT, SIGHUP}) {
-        sigaction(number, &sa, nullptr);
-        sigaddset(&ours, number);
-    }
-    // A starter that held them back until the program can take them (blocked across the exec):
-    // one sent in the meantime is taken now.
-    sigprocmask(SIG_UNBLOCK, &ours, nullptr);
-}
-
 int signalWakeFd() { return wakePipe[0]; }
 
 bool takeEndSignal(EndSignal& s) {
@@ -65,3 +50,20 @@ bool takeEndSignal(EndSignal& s) {
 }
 
 }  // namespace platform
+
+void ZephyrCatchEndSignals(void) {
+    if (platform::wakePipe[0] >= 0 || pipe2(platform::wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    struct sigaction sa {};
+    sa.sa_sigaction = platform::onEndSignal;
+    sa.sa_flags = SA_SIGINFO | SA_RESTART;
+    sigemptyset(&sa.sa_mask);
+    sigset_t ours;
+    sigemptyset(&ours);
+    for (int number : {SIGTERM, SIGINT, SIGHUP}) {
+        sigaction(number, &sa, nullptr);
+        sigaddset(&ours, number);
+    }
+    // A starter that held them back until the program can take them (blocked across the exec):
+    // one sent in the meantime is taken now.
+    sigprocmask(SIG_UNBLOCK, &ours, nullptr);
+}

@@ -2,7 +2,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/internal.h"
+#include "platform/kernel/kernel.h"
 #include "platform/win/kernel.h"
 
 static unsigned char foldUpper(unsigned char c) {

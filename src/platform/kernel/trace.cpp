@@ -5,8 +5,9 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/internal.h"
+#include "platform/core/start.h"
 #include "platform/kernel/clock.h"
+#include "platform/kernel/kernel.h"
 #include "platform/win/zephyr.h"
 
 namespace platform {

@@ -22,6 +22,12 @@ constexpr LPARAM kShiftBit = 1 << 25;
 constexpr LPARAM kCtrlBit = 1 << 26;
 constexpr LPARAM kAltBit = 1 << 29;
 
+bool resting = true;
+bool pollsRest() {
+    ensureStarted();
+    return resting;
+}
+
 struct Timer {
     HWND hwnd;
     UINT id;
@@ -309,6 +315,8 @@ bool nextDeadline(DWORD& deadline) {
 }
 
 }  // namespace
+
+void setPollsRest(bool rest) { resting = rest; }
 
 bool fetchMessage(MSG& msg, HWND filter, UINT minMsg, UINT maxMsg, bool remove, bool block) {
     ensureStarted();

@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "platform/core/handles.h"
-#include "platform/core/internal.h"
+#include "platform/core/start.h"
+#include "platform/gdi/screen.h"
 #include "platform/gdi/surface.h"
+#include "platform/kernel/kernel.h"
 #include "platform/win/user.h"
 
 namespace platform {
@@ -54,6 +56,9 @@ HWND activeWindow();
 void forgetWindow(HWND h);  // activation, focus and capture after a window goes
 
 // Queue.
+// Whether an empty poll rests a millisecond (ZEPHYR_REST=off measures what resting saves), set at
+// start.
+void setPollsRest(bool rest);
 void removeTimersOf(HWND h);
 bool callMsgFilter(MSG* msg, int code);  // true when a hook consumed the message
 // Modifier keys held when a key message was made, from its lParam.

@@ -186,7 +186,9 @@ void forgetWindow(HWND h) {
     }
 }
 
-bool windowTarget(HWND hwnd, WindowTarget& target) {
+namespace {
+
+bool drawTarget(HWND hwnd, WindowTarget& target) {
     if (lastTargetIs(hwnd)) {
         target = lastTarget.target;
         return true;
@@ -215,7 +217,7 @@ bool windowTarget(HWND hwnd, WindowTarget& target) {
     return true;
 }
 
-void windowDamaged(HWND hwnd, const RECT& r) {
+void backingDamaged(HWND hwnd, const RECT& r) {
     Window* top = lastTargetIs(hwnd) ? lastTarget.top : topLevelOf(window(hwnd));
     if (!top || !top->visible) return;
     display().damage(RECT{r.left + top->rect.left, r.top + top->rect.top, r.right + top->rect.left,
@@ -240,6 +242,12 @@ const Surface* windowImage(uintptr_t id) {
     Window* w = window(reinterpret_cast<HWND>(id));
     return w && !w->parent && w->visible ? &w->backing : nullptr;
 }
+
+// The drawing services and the display ask the windows through these.
+const bool registered = (setWindowSurfaces({drawTarget, backingDamaged}), setWindowImages({composeScreen, windowImage}),
+                         true);
+
+}  // namespace
 
 }  // namespace platform
 

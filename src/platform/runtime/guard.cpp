@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "guard/protocol.h"
-#include "platform/core/internal.h"
+#include "platform/display/display.h"
+#include "platform/runtime/runtime.h"
+#include "platform/win/zephyr.h"
 
 #ifndef ZEPHYR_GUARD_INSTALLED
 #define ZEPHYR_GUARD_INSTALLED "../libexec/zephyr/zephyr-guard"
@@ -73,3 +75,9 @@ void runUnderGuard(const char* stored) {
 }
 
 }  // namespace platform
+
+BOOL ZephyrLockScreen(LPCSTR lpszStored) {
+    if (platform::screenOptions().guardFd >= 0) return TRUE;
+    if (platform::guardWanted()) platform::runUnderGuard(lpszStored ? lpszStored : "");
+    return platform::display().backend().grabInput();
+}

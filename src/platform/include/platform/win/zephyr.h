@@ -19,6 +19,12 @@ enum ZEPHYR_OBJECT_KIND {
 };
 int ZephyrLiveObjects(int kind);
 
+// Catches the signals that ask the program to end (SIGTERM, SIGINT, SIGHUP) for the life of the
+// process; the message queue then ends the session cleanly. Called from the program's first
+// constructor, so that one sent as it starts ends it cleanly too, and so that no display library
+// installs handlers of its own.
+void ZephyrCatchEndSignals(void);
+
 // Switches the headless display to another size and format, "headless:WIDTHxHEIGHTxBPP" with
 // BPP 4, 8 or 32. Fails while windows exist. Objects already made keep their formats.
 BOOL ZephyrSetDisplay(LPCSTR display);

@@ -15,12 +15,15 @@
 
 #include "guard/protocol.h"
 #include "platform/core/handles.h"
-#include "platform/core/internal.h"
+#include "platform/core/start.h"
 #include "platform/display/display.h"
 #include "platform/display/headless/record.h"
 #include "platform/display/headless/script.h"
 #include "platform/kernel/clock.h"
+#include "platform/kernel/kernel.h"
+#include "platform/runtime/runtime.h"
 #include "platform/user/ending.h"
+#include "platform/user/user.h"
 #include "platform/win/kernel.h"
 #include "platform/win/zephyr.h"
 
@@ -45,10 +48,8 @@ struct Options {
 Options options;
 std::vector<std::string> arguments;  // as given, for the show that the guard runs again
 int instanceFd = -1;                 // this copy's instance lock, held for the process's life
-bool started = false;
 std::string displayKind;  // settled at start; the display opens at its first use
 std::string scriptPath;
-bool resting = true;
 bool seedFixed = false;
 ScreenOptions screen;
 WORD fixedSeed = 0;
@@ -60,11 +61,6 @@ HINSTANCE instanceHandle(int n) {
 std::string env(const char* name) {
     const char* v = std::getenv(name);
     return v ? v : "";
-}
-
-[[noreturn]] void fail(const std::string& message) {
-    std::fprintf(stderr, "zephyr: %s\n", message.c_str());
-    std::exit(2);
 }
 
 // A folder for the instance locks that only we can use: ours, a real folder, closed to others.
@@ -177,51 +173,47 @@ const char kUsage[] =
     "  a file an option names that cannot be read or written, before anything runs; 3 nothing is\n"
     "  left to wait for on the virtual clock (zephyr(1) tells each)\n";
 
-}  // namespace
-
-void ensureStarted() {
-    if (started) return;
-    started = true;
+void start() {
     displayKind = !options.display.empty() ? options.display : env("ZEPHYR_DISPLAY");
     std::string clockKind = !options.clock.empty() ? options.clock : env("ZEPHYR_CLOCK");
     scriptPath = !options.script.empty() ? options.script : env("ZEPHYR_SCRIPT");
     std::string seed = !options.seed.empty() ? options.seed : env("ZEPHYR_SEED");
     std::string trace = !options.trace.empty() ? options.trace : env("ZEPHYR_TRACE");
     std::string rest = env("ZEPHYR_REST");
-    if (!rest.empty() && rest != "on" && rest != "off") fail("ZEPHYR_REST must be on or off, not \"" + rest + "\"");
-    resting = rest != "off";
+    if (!rest.empty() && rest != "on" && rest != "off") startFailed("ZEPHYR_REST must be on or off, not \"" + rest + "\"");
+    setPollsRest(rest != "off");
     if (!options.record.empty() || !options.seconds.empty() || !options.size.empty())
         if (std::string error; !planRecording(options.record, options.seconds, options.size, displayKind, clockKind, error))
-            fail(error);
+            startFailed(error);
     if (clockKind.empty()) clockKind = "real";
-    if (clockKind != "real" && clockKind != "virtual") fail("ZEPHYR_CLOCK must be real or virtual, not \"" + clockKind + "\"");
+    if (clockKind != "real" && clockKind != "virtual") startFailed("ZEPHYR_CLOCK must be real or virtual, not \"" + clockKind + "\"");
     // Every value is judged before the display's presence, so that a mistake is named as such.
     if (!seed.empty()) {
         char* end = nullptr;
         unsigned long n = std::strtoul(seed.c_str(), &end, 10);
         if (seed[0] < '0' || seed[0] > '9' || *end || n > 0xFFFF)
-            fail("ZEPHYR_SEED must be a number from 0 to 65535, not \"" + seed + "\"");
+            startFailed("ZEPHYR_SEED must be a number from 0 to 65535, not \"" + seed + "\"");
         seedFixed = true;
         fixedSeed = static_cast<WORD>(n);
     }
     std::string scale = env("ZEPHYR_SCALE");
     if (scale.size() == 1 && scale[0] >= '1' && scale[0] <= '4') screen.scale = scale[0] - '0';
-    else if (!scale.empty() && scale != "auto") fail("ZEPHYR_SCALE must be auto, 1, 2, 3 or 4, not \"" + scale + "\"");
+    else if (!scale.empty() && scale != "auto") startFailed("ZEPHYR_SCALE must be auto, 1, 2, 3 or 4, not \"" + scale + "\"");
     std::string host = !options.windowId.empty() ? options.windowId : options.root ? env("XSCREENSAVER_WINDOW") : "";
     if (!host.empty() && !parseWindowId(host, screen.hostWindow))
-        fail("an X window id is a decimal or 0x hexadecimal number, not \"" + host + "\"");
+        startFailed("an X window id is a decimal or 0x hexadecimal number, not \"" + host + "\"");
     std::string error;
     // Read whole now, so that a script that cannot be read or parsed fails before the program runs.
-    if (std::vector<ScriptInput> input; !scriptPath.empty() && !readScript(scriptPath, input, error)) fail(error);
+    if (std::vector<ScriptInput> input; !scriptPath.empty() && !readScript(scriptPath, input, error)) startFailed(error);
     if (displayKind.empty()) {
         if (env("DISPLAY").empty() && env("WAYLAND_DISPLAY").empty())
-            fail("no display: DISPLAY and WAYLAND_DISPLAY are unset (ZEPHYR_DISPLAY=headless:1280x720x32 runs off-screen)");
+            startFailed("no display: DISPLAY and WAYLAND_DISPLAY are unset (ZEPHYR_DISPLAY=headless:1280x720x32 runs off-screen)");
         displayKind = "sdl";
     }
     // Judged now, so that a bad kind fails before the program runs; the display opens at its first use.
-    if (!validDisplayKind(displayKind, scriptPath, error)) fail(error);
+    if (!validDisplayKind(displayKind, scriptPath, error)) startFailed(error);
     if (options.root || !host.empty()) {
-        if (displayKind != "sdl") fail("-root and -window-id play in an X window: they need the sdl display");
+        if (displayKind != "sdl") startFailed("-root and -window-id play in an X window: they need the sdl display");
         screen.hosted = true;
     }
     // Run by the guard of a locked screen, in its window: our input comes from it.
@@ -229,23 +221,18 @@ void ensureStarted() {
         unsetenv(guard::kShowVariable);
         struct stat st;
         if (!screen.hosted || screen.hostWindow == 0 || fstat(guard::kHandoverFd, &st) != 0 || !S_ISSOCK(st.st_mode))
-            fail("the lock's guard runs the show in its window, with its socket open");
+            startFailed("the lock's guard runs the show in its window, with its socket open");
         screen.guardFd = guard::kHandoverFd;
     }
+    settleDisplay(displayKind, scriptPath, screen);
     clock().start(clockKind == "virtual");
-    if (!trace.empty() && !openTrace(trace, error)) fail(error);
-    if (recording() && !startRecording(error)) fail(error);
+    if (!trace.empty() && !openTrace(trace, error)) startFailed(error);
+    if (recording() && !startRecording(error)) startFailed(error);
 }
 
-const ScreenOptions& screenOptions() {
-    ensureStarted();
-    return screen;
-}
+const bool startGiven = (setStart(start), true);
 
-bool pollsRest() {
-    ensureStarted();
-    return resting;
-}
+}  // namespace
 
 bool guardWanted() {
     ensureStarted();
@@ -256,12 +243,6 @@ bool guardWanted() {
 
 int instanceLock() { return instanceFd; }
 const std::vector<std::string>& commandArguments() { return arguments; }
-
-void openDisplay(Display& d) {
-    ensureStarted();
-    std::string error;
-    if (!d.open(displayKind, scriptPath, error)) fail(error);
-}
 
 }  // namespace platform
 
@@ -288,7 +269,7 @@ int RunWinMain(int argc, char** argv, WINMAINPROC winMain) {
                 return true;
             }
             if (a == name) {
-                if (i + 1 >= argc) platform::fail(std::string(name) + " needs a value");
+                if (i + 1 >= argc) platform::startFailed(std::string(name) + " needs a value");
                 out = argv[++i];
                 return true;
             }
@@ -320,13 +301,13 @@ int RunWinMain(int argc, char** argv, WINMAINPROC winMain) {
             continue;
         }
         // The modes' switches never begin so: a mistyped option must not open the setup dialog.
-        if (a.starts_with("--")) platform::fail("no option " + a.substr(0, a.find('=')) + "; zephyr --help lists them");
+        if (a.starts_with("--")) platform::startFailed("no option " + a.substr(0, a.find('=')) + "; zephyr --help lists them");
         rest.push_back(a);
     }
     std::string cmdLine;
     for (const std::string& r : rest) cmdLine += (cmdLine.empty() ? "" : " ") + r;
     if (!platform::options.record.empty()) {
-        if (!cmdLine.empty()) platform::fail("--record plays the saver itself; leave out \"" + cmdLine + "\"");
+        if (!cmdLine.empty()) platform::startFailed("--record plays the saver itself; leave out \"" + cmdLine + "\"");
         cmdLine = "/s";
     }
     platform::ensureStarted();  // bad options fail here, before the program runs
