@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "director/director.h"
@@ -326,11 +327,13 @@ struct PromptUser {
     }
 };
 
-// Resident memory in kilobytes.
+// Resident anonymous memory in kilobytes: what a leak grows. Pages of the program's own code and
+// of its libraries come and go with what ran and with the machine's other work.
 long residentKb() {
-    long pages = 0, resident = 0;
-    std::ifstream("/proc/self/statm") >> pages >> resident;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("RssAnon:", 0) == 0) return std::stol(line.substr(8));
+    return -1;
 }
 
 struct Soak {
@@ -372,8 +375,8 @@ TEST_P(SoakTest, ObjectsAndMemoryStaySteadyThroughPromptsAndAKeyEndsTheShow) {
         }
         runUntil(end);
         CHECK(liveCounts() == first);
-        std::printf("%s: %d inputs, %d prompts; resident %ld kB at hour 1, %ld kB at hour %d\n", GetParam().name,
-                    inputs, PromptUser::prompts, firstKb, residentKb(), soakHours(GetParam().hours));
+        std::printf("%s: %d inputs, %d prompts; anonymous resident %ld kB at hour 1, %ld kB at hour %d\n",
+                    GetParam().name, inputs, PromptUser::prompts, firstKb, residentKb(), soakHours(GetParam().hours));
 #ifndef __SANITIZE_ADDRESS__  // its quarantine holds freed memory
         CHECK(residentKb() <= firstKb + 1024);
 #endif
