@@ -1,10 +1,10 @@
 // The show's bitmaps, compiled into the executable from resources/bitmaps/<id>.dib (written by
 // tools/picgen) and registered at start-up: pictures 1 to 15 of the 256-colour set, of the
 // 16-colour set and of the masks, and the palette picture.
+#include <cstdint>
+
 #include "ids.h"
 #include "platform/win.h"
-
-#include <cstdint>
 
 #ifndef ZEPHYR_RESOURCE_DIR
 #error "ZEPHYR_RESOURCE_DIR must be defined as the absolute path of src/resources"
