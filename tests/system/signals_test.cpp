@@ -144,13 +144,16 @@ INSTANTIATE_TEST_SUITE_P(System, SignalTest, testing::ValuesIn(cases()), [](cons
 
 // SIGTERM at the very start, before the program has done anything of its own: held back by the
 // starter (blocked across the spawn, as a starter that avoids the race does), or sent the moment
-// the program catches it. Each ends the program cleanly, every time.
+// the program catches it. Each ends the program cleanly, every time. On the real clock, as a
+// desktop runs it: on the virtual one a setup dialog with no input to wait for ends at once (3),
+// whenever a busy machine lets the signal come after that.
 TEST(Signals, OneAtTheStartEndsCleanly) {
     for (const char* mode : {"/s", "/c"}) {
         for (bool heldBack : {true, false}) {
             SCOPED_TRACE(std::string(mode) + (heldBack ? " held back" : " once caught"));
             for (int i = 0; i < 20; ++i) {
                 Sandbox box;
+                box.env["ZEPHYR_CLOCK"] = "real";
                 sigset_t term, was;
                 sigemptyset(&term);
                 sigaddset(&term, SIGTERM);
