@@ -1,5 +1,6 @@
 #include "platform/display/gif.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <gif_lib.h>
 #include <sys/stat.h>
@@ -8,12 +9,56 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 
 namespace platform {
 
 namespace {
+
+struct Giflib {
+    decltype(&::EGifOpenFileHandle) EGifOpenFileHandle;
+    decltype(&::EGifCloseFile) EGifCloseFile;
+    decltype(&::EGifSetGifVersion) EGifSetGifVersion;
+    decltype(&::EGifPutScreenDesc) EGifPutScreenDesc;
+    decltype(&::EGifPutExtensionLeader) EGifPutExtensionLeader;
+    decltype(&::EGifPutExtensionBlock) EGifPutExtensionBlock;
+    decltype(&::EGifPutExtensionTrailer) EGifPutExtensionTrailer;
+    decltype(&::EGifPutExtension) EGifPutExtension;
+    decltype(&::EGifGCBToExtension) EGifGCBToExtension;
+    decltype(&::EGifPutImageDesc) EGifPutImageDesc;
+    decltype(&::EGifPutLine) EGifPutLine;
+    decltype(&::GifMakeMapObject) GifMakeMapObject;
+    decltype(&::GifFreeMapObject) GifFreeMapObject;
+    decltype(&::GifErrorString) GifErrorString;
+};
+const Giflib* giflib = nullptr;
+
+// Loaded once for good at the first file opened: a show that records nothing maps none of giflib.
+bool loadGiflib(std::string& error) {
+    static Giflib lib;
+    if (giflib) return true;
+    void* module = dlopen("libgif.so.7", RTLD_NOW | RTLD_LOCAL);
+    auto bind = [module](auto& f, const char* name) {
+        f = reinterpret_cast<std::remove_reference_t<decltype(f)>>(dlsym(module, name));
+        return f != nullptr;
+    };
+    if (module && bind(lib.EGifOpenFileHandle, "EGifOpenFileHandle") && bind(lib.EGifCloseFile, "EGifCloseFile") &&
+        bind(lib.EGifSetGifVersion, "EGifSetGifVersion") && bind(lib.EGifPutScreenDesc, "EGifPutScreenDesc") &&
+        bind(lib.EGifPutExtensionLeader, "EGifPutExtensionLeader") &&
+        bind(lib.EGifPutExtensionBlock, "EGifPutExtensionBlock") &&
+        bind(lib.EGifPutExtensionTrailer, "EGifPutExtensionTrailer") &&
+        bind(lib.EGifPutExtension, "EGifPutExtension") &&
+        bind(lib.EGifGCBToExtension, "EGifGCBToExtension") && bind(lib.EGifPutImageDesc, "EGifPutImageDesc") &&
+        bind(lib.EGifPutLine, "EGifPutLine") && bind(lib.GifMakeMapObject, "GifMakeMapObject") &&
+        bind(lib.GifFreeMapObject, "GifFreeMapObject") && bind(lib.GifErrorString, "GifErrorString")) {
+        giflib = &lib;
+        return true;
+    }
+    error = std::string("cannot load giflib: ") + dlerror();
+    return false;
+}
 
 using ColourIndex = std::unordered_map<uint32_t, uint8_t>;
 
@@ -81,10 +126,11 @@ std::vector<uint32_t> cutBoxes(std::vector<std::pair<uint32_t, uint32_t>> counte
 }  // namespace
 
 GifWriter::~GifWriter() {
-    if (gif_) EGifCloseFile(gif_, nullptr);
+    if (gif_) giflib->EGifCloseFile(gif_, nullptr);
 }
 
 bool GifWriter::open(const std::string& path, int width, int height, std::string& error) {
+    if (!loadGiflib(error)) return false;
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) {
         error = "cannot write " + path + ": " + std::strerror(errno);
@@ -93,22 +139,23 @@ bool GifWriter::open(const std::string& path, int width, int height, std::string
     struct stat st;
     regular_ = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     int code = 0;
-    gif_ = EGifOpenFileHandle(fd, &code);
+    gif_ = giflib->EGifOpenFileHandle(fd, &code);
     if (!gif_) {
         ::close(fd);
-        error = "cannot write " + path + ": " + GifErrorString(code);
+        error = "cannot write " + path + ": " + giflib->GifErrorString(code);
         return false;
     }
     path_ = path;
     width_ = width;
     height_ = height;
-    EGifSetGifVersion(gif_, true);
+    giflib->EGifSetGifVersion(gif_, true);
     // The application block that makes viewers loop the animation for ever.
     static const GifByteType kLoop[] = {1, 0, 0};
-    if (EGifPutScreenDesc(gif_, width, height, 8, 0, nullptr) != GIF_OK ||
-        EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE) != GIF_OK ||
-        EGifPutExtensionBlock(gif_, 11, "NETSCAPE2.0") != GIF_OK || EGifPutExtensionBlock(gif_, 3, kLoop) != GIF_OK ||
-        EGifPutExtensionTrailer(gif_) != GIF_OK)
+    if (giflib->EGifPutScreenDesc(gif_, width, height, 8, 0, nullptr) != GIF_OK ||
+        giflib->EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE) != GIF_OK ||
+        giflib->EGifPutExtensionBlock(gif_, 11, "NETSCAPE2.0") != GIF_OK ||
+        giflib->EGifPutExtensionBlock(gif_, 3, kLoop) != GIF_OK ||
+        giflib->EGifPutExtensionTrailer(gif_) != GIF_OK)
         fail();
     return true;
 }
@@ -201,7 +248,7 @@ void GifWriter::write(const Frame& f) {
     gcb.DelayTime = f.delayCs;
     gcb.TransparentColor = f.transparent;
     GifByteType control[4];
-    EGifGCBToExtension(&gcb, control);
+    giflib->EGifGCBToExtension(&gcb, control);
     int entries = static_cast<int>(f.colours.size()) + (f.transparent >= 0 ? 1 : 0), size = 2;
     while (size < entries) size *= 2;
     std::vector<GifColorType> table(size, GifColorType{0, 0, 0});
@@ -209,12 +256,14 @@ void GifWriter::write(const Frame& f) {
         table[i] = GifColorType{static_cast<GifByteType>(channel(f.colours[i], 0)),
                                 static_cast<GifByteType>(channel(f.colours[i], 1)),
                                 static_cast<GifByteType>(channel(f.colours[i], 2))};
-    ColorMapObject* map = GifMakeMapObject(size, table.data());
-    bool ok = map && EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, control) == GIF_OK &&
-              EGifPutImageDesc(gif_, f.x, f.y, f.w, f.h, false, map) == GIF_OK;
-    GifFreeMapObject(map);
-    for (int y = 0; ok && y < f.h; ++y)
-        ok = EGifPutLine(gif_, const_cast<GifPixelType*>(&f.pixels[static_cast<size_t>(y) * f.w]), f.w) == GIF_OK;
+    ColorMapObject* map = giflib->GifMakeMapObject(size, table.data());
+    bool ok = map && giflib->EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, control) == GIF_OK &&
+              giflib->EGifPutImageDesc(gif_, f.x, f.y, f.w, f.h, false, map) == GIF_OK;
+    giflib->GifFreeMapObject(map);
+    for (int y = 0; ok && y < f.h; ++y) {
+        auto* line = const_cast<GifPixelType*>(&f.pixels[static_cast<size_t>(y) * f.w]);
+        ok = giflib->EGifPutLine(gif_, line, f.w) == GIF_OK;
+    }
     if (!ok) fail();
     else ++written_;
 }
@@ -248,14 +297,14 @@ bool GifWriter::close(std::string& error) {
     if (hasPending_) write(pending_);
     hasPending_ = false;
     int code = 0;
-    if (gif_ && EGifCloseFile(gif_, &code) != GIF_OK) {  // writes the trailer, frees the writer
+    if (gif_ && giflib->EGifCloseFile(gif_, &code) != GIF_OK) {  // writes the trailer, frees the writer
         errno_ = errno;
         code_ = code;
         failed_ = true;
     }
     gif_ = nullptr;
     if (!failed_) return true;
-    error = "cannot write " + path_ + ": " + (errno_ ? std::strerror(errno_) : GifErrorString(code_));
+    error = "cannot write " + path_ + ": " + (errno_ ? std::strerror(errno_) : giflib->GifErrorString(code_));
     if (regular_) unlink(path_.c_str());  // no broken file left behind
     return false;
 }
