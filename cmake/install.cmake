@@ -3,9 +3,12 @@ include(GNUInstallDirs)
 
 install(TARGETS zephyr RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS zephyr-guard RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/zephyr)
+# The SDL display's module, which the program loads from the guard's folder.
+install(TARGETS zephyr-sdl LIBRARY DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/zephyr)
 # A stripped install (cpack's, or --strip) also loses the sections strip keeps, as dh_strip does.
 foreach(program IN ITEMS ${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:zephyr>
-                         ${CMAKE_INSTALL_LIBEXECDIR}/zephyr/$<TARGET_FILE_NAME:zephyr-guard>)
+                         ${CMAKE_INSTALL_LIBEXECDIR}/zephyr/$<TARGET_FILE_NAME:zephyr-guard>
+                         ${CMAKE_INSTALL_LIBEXECDIR}/zephyr/$<TARGET_FILE_NAME:zephyr-sdl>)
   install(CODE "if(CMAKE_INSTALL_DO_STRIP)
     execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
                             \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${program}\" COMMAND_ERROR_IS_FATAL ANY)
@@ -42,7 +45,9 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The dialogs and the scoreboard are laid out for Arial's metrics, which Liberation Sans has.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation)
+# The dialogs and the scoreboard are laid out for Arial's metrics, which Liberation Sans has. The
+# program loads giflib (--record) and libxcrypt (passwords) only when it needs them, where
+# dpkg-shlibdeps does not see them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, libgif7 (>= 5.1), libcrypt1 (>= 1:4.1.0)")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

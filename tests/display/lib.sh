@@ -12,6 +12,8 @@ pids=()
 # A program that misses its end gets no second chance: nothing is left running.
 trap 'kill "${pids[@]}" 2>/dev/null; sleep 0.3; kill -KILL "${pids[@]}" 2>/dev/null; rm -rf "$work"' EXIT
 unset WAYLAND_DISPLAY ZEPHYR_DISPLAY ZEPHYR_CLOCK ZEPHYR_SCRIPT XSCREENSAVER_WINDOW
+# A test of another display than the default one names it.
+[ -n "${ZEPHYR_TEST_DISPLAY:-}" ] && export ZEPHYR_DISPLAY=$ZEPHYR_TEST_DISPLAY
 # The display libraries keep allocations to the end under a sanitizer build; leaks of our own are
 # caught by the headless system tests.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0

@@ -48,6 +48,10 @@ waitCovered
 wait $grabber
 for _ in $(seq 20); do [ "$("$xscreen" cursor)" = 0 ] && break; sleep 0.1; done
 [ "$("$xscreen" cursor)" = 0 ] || fail "the pointer shows over the saver"
+# The shared libraries the running saver maps: on X11 none of SDL's should be among them.
+libs=$(grep -oE '/[^ ]+\.so[^ /]*$' /proc/$saver/maps | sort -u)
+grep -q '/libSDL2[^/]*$' <<<"$libs" && sdl=yes || sdl=no
+echo "the saver maps $(wc -l <<<"$libs") shared libraries; libSDL2 among them: $sdl"
 sleep 20
 kill -0 $saver 2>/dev/null || fail "the saver ended by itself"
 [ "$(uncovered)" = 0 ] || fail "the saver no longer covers the screen"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # install.sh tree|package BUILD_DIR VERSION [LINTIAN_TAGS]
-#   tree:    `cmake --install` into a temporary prefix; every file in its place, the desktop entry
-#            valid, naming the 48 x 48 icon and opening the setup dialog, the man page free of groff warnings and naming
-#            every option and variable that `zephyr --help` lists, the xscreensaver file well formed.
+#   tree:    `cmake --install` into a temporary prefix; every file in its place, the SDL display's module found, the
+#            desktop entry valid, naming the 48 x 48 icon and opening the setup dialog, the man page free of groff
+#            warnings and naming every option and variable that `zephyr --help` lists, the xscreensaver file well formed.
 #   package: `cpack -G DEB`; name, version, maintainer and dependencies, the files under /usr, lintian's
 #            verdict where it is installed (no errors or warnings, none of the LINTIAN_TAGS), and the packaged
 #            (stripped) program playing the show off-screen to its end.
@@ -21,11 +21,17 @@ findsGuard() {  # ZEPHYR
   said=$(env -u WAYLAND_DISPLAY DISPLAY=:77 ZEPHYR_CONFIG_DIR=$work/locked XDG_RUNTIME_DIR=$work XDG_CACHE_HOME=$work TMPDIR=$work "$1" /s 2>&1) || true
   [ "$said" = "zephyr: cannot open the display :77" ] || fail "the installed saver did not start its guard: $said"
 }
+# The SDL display, asked for by name, comes from the installed module: the display named is not there.
+findsSdl() {  # ZEPHYR
+  local said
+  said=$(env -u WAYLAND_DISPLAY DISPLAY=:77 ZEPHYR_DISPLAY=sdl ZEPHYR_CONFIG_DIR=$work/plain XDG_RUNTIME_DIR=$work XDG_CACHE_HOME=$work TMPDIR=$work "$1" /s 2>&1) || true
+  [ "$said" = "zephyr: cannot open the display :77" ] || fail "the installed saver did not load its SDL display: $said"
+}
 
 files=(bin/zephyr libexec/zephyr/zephyr-guard share/man/man1/zephyr.1.gz share/applications/zephyr-settings.desktop
        share/icons/hicolor/48x48/apps/zephyr.png share/icons/hicolor/scalable/apps/zephyr.svg
        share/xscreensaver/config/zephyr.xml share/doc/zephyr/ZEPHREAD.TXT share/doc/zephyr/copyright
-       share/doc/zephyr/changelog.gz)
+       share/doc/zephyr/changelog.gz libexec/zephyr/zephyr-sdl.so)
 keys=(Speed "Effects Speed" Pause "Random Splats" Opponent "Cirrus Problem" PWProtected Password)
 
 if [ "$part" = tree ]; then
@@ -35,6 +41,7 @@ if [ "$part" = tree ]; then
   [ -x "$prefix/bin/zephyr" ] || fail "bin/zephyr is not executable"
   [ "$("$prefix/bin/zephyr" --version)" = "zephyr $version" ] || fail "the installed zephyr is not release $version"
   findsGuard "$prefix/bin/zephyr"
+  findsSdl "$prefix/bin/zephyr"
 
   desktop=$prefix/share/applications/zephyr-settings.desktop
   desktop-file-validate "$desktop" || fail "the desktop entry does not validate"
@@ -99,6 +106,7 @@ elif [ "$part" = package ]; then
 
   dpkg-deb -x "$deb" "$work/root"
   findsGuard "$work/root/usr/bin/zephyr"
+  findsSdl "$work/root/usr/bin/zephyr"
   printf 'at 1500 snapshot %s\nat 2000 key a\n' "$work/shot.png" >"$work/script"
   ZEPHYR_DISPLAY=headless:320x200x8 ZEPHYR_CLOCK=virtual ZEPHYR_SCRIPT=$work/script ZEPHYR_CONFIG_DIR=$work/config \
     XDG_RUNTIME_DIR=$work XDG_CACHE_HOME=$work TMPDIR=$work "$work/root/usr/bin/zephyr" /s || fail "the packaged zephyr /s exited $?"

@@ -116,9 +116,9 @@ TEST(System, BadCommandLinesAreNamedInOneLine) {
         {{"/s", "--"}, {}, "no option --; zephyr --help lists them"},
         {{"--seed"}, {}, "--seed needs a value"},
         // The switches of xscreensaver are still options, in both spellings.
-        {{"-root"}, {}, "they need the sdl display"},
-        {{"--root"}, {}, "they need the sdl display"},
-        {{"--window-id", "7"}, {}, "they need the sdl display"},
+        {{"-root"}, {}, "they need the x11 display"},
+        {{"--root"}, {}, "they need the x11 display"},
+        {{"--window-id", "7"}, {}, "they need the x11 display"},
         {{"/s"}, {{"ZEPHYR_SCRIPT", "@"}}, "cannot read the script @: Is a directory"},
         {{"/c"}, {{"ZEPHYR_SCRIPT", "@"}}, "cannot read the script @: Is a directory"},
         {{"--script=@/none", "/s"}, {}, "cannot read the script @/none: No such file or directory"},

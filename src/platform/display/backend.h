@@ -42,6 +42,9 @@ public:
     virtual bool pointer(int& x, int& y) const { return false; }
     // Shows the given rectangles of a 32-bit screen image.
     virtual void present(const Surface& screen, const RECT* rects, int count) {}
+    // The image that present() puts, where the backend keeps one of the screen's size in 32 bits
+    // once the screen is covered: the display then composes straight into it. Null otherwise.
+    virtual Surface* screenImage() { return nullptr; }
     // Appends the input that is due at `now`; in real time waits up to timeoutMs for some.
     virtual void pump(std::deque<InputEvent>& out, uint32_t now, int timeoutMs) = 0;
     // The time of the next scripted input not yet due, if any.
@@ -76,7 +79,10 @@ std::unique_ptr<Backend> makeHeadlessBackend(int width, int height, const std::s
                                              uint32_t startTime, std::string& error);
 // Parses one script command without its "at MS" prefix into events; false if it does not parse.
 bool parseScriptCommand(const std::string& command, std::deque<InputEvent>& out);
-// A real screen through SDL; null and error set when no display can be opened.
+// The real screen on X11, through Xlib; null and error set when the display cannot be opened.
+std::unique_ptr<Backend> makeX11Backend(std::string& error);
+// A real screen through SDL, from its module (sdlmodule.cpp); null and error set when the module
+// cannot be loaded or no display can be opened.
 std::unique_ptr<Backend> makeSdlBackend(std::string& error);
 
 }  // namespace platform

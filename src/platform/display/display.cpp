@@ -33,11 +33,11 @@ bool contains(const RECT& outer, const RECT& r) {
 
 bool validDisplayKind(const std::string& kind, const std::string& scriptPath, std::string& error) {
     int w, h, bpp;
-    if (kind != "sdl" && !parseHeadless(kind, w, h, bpp)) {
-        error = "ZEPHYR_DISPLAY must be sdl or headless:WIDTHxHEIGHTxBPP with BPP 4, 8 or 32, not \"" + kind + "\"";
+    if (!realScreen(kind) && !parseHeadless(kind, w, h, bpp)) {
+        error = "ZEPHYR_DISPLAY must be x11, sdl or headless:WIDTHxHEIGHTxBPP with BPP 4, 8 or 32, not \"" + kind + "\"";
         return false;
     }
-    if (kind == "sdl" && !scriptPath.empty()) {
+    if (realScreen(kind) && !scriptPath.empty()) {
         error = "ZEPHYR_SCRIPT works with the headless display only";
         return false;
     }
@@ -96,8 +96,8 @@ void Display::start(int w, int h, int bpp) {
 bool Display::open(const std::string& kind, const std::string& scriptPath, std::string& error) {
     int w = 0, h = 0, bpp = 32;
     if (!validDisplayKind(kind, scriptPath, error)) return false;
-    if (kind == "sdl") {
-        backend_ = makeSdlBackend(error);
+    if (realScreen(kind)) {
+        backend_ = kind == "x11" ? makeX11Backend(error) : makeSdlBackend(error);
         if (!backend_) return false;
         w = backend_->width();
         h = backend_->height();
@@ -122,6 +122,7 @@ bool Display::reformat(const std::string& kind, std::string& error) {
 }
 
 void Display::close() {
+    screen_.own();
     std::string error;
     backend_ = makeHeadlessBackend(width_, height_, "", 0, error);
     newBackend();
@@ -141,6 +142,9 @@ void Display::windowShown(uintptr_t id, const RECT& r, const std::string& title,
         for (auto& [view, rect] : views_) backend_->closeWindow(view);
         views_.clear();
         backend_->cover();
+        // Composed where the screen's image is put from, with no copy between.
+        if (Surface* image = bpp_ == 32 ? backend_->screenImage() : nullptr)
+            if (image->width == width_ && image->height == height_) screen_.borrow(image->row(0), width_, height_, 32, image->stride);
         damageAll();
         return;
     }

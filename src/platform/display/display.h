@@ -96,7 +96,7 @@ struct ScreenOptions {
 };
 const ScreenOptions& screenOptions();
 
-// The display's kind ("sdl" or "headless:WxHxBPP"), its script and the screen options, settled at
+// The display's kind ("x11", "sdl" or "headless:WxHxBPP"), its script and the screen options, settled at
 // start; the display opens at its first use and ends the program with code 2 when it cannot.
 void settleDisplay(const std::string& kind, const std::string& scriptPath, const ScreenOptions& options);
 
@@ -105,9 +105,11 @@ Display& display();
 // Lets the real screen go at exit, if it was ever opened.
 void closeDisplay();
 
-// Whether kind names a display ("sdl" or "headless:WxHxBPP") that can take the script, if one is
-// named; false with error set otherwise.
+// Whether kind names a display ("x11", "sdl" or "headless:WxHxBPP") that can take the script, if
+// one is named; false with error set otherwise.
 bool validDisplayKind(const std::string& kind, const std::string& scriptPath, std::string& error);
+// Whether kind is a real screen: "x11" (Xlib), or "sdl" (SDL2, for Wayland).
+inline bool realScreen(const std::string& kind) { return kind == "x11" || kind == "sdl"; }
 
 // What the display asks of the user room, which registers as the program loads: the visible
 // windows composed into a screen rectangle, and the pixels of a top-level window (null when it is

@@ -153,7 +153,7 @@ const char kUsage[] =
     "  /s, -s, s    run the screen saver\n"
     "  /c, -c, c    open the setup dialog (also any other command line)\n"
     "Platform options (each also read from the variable in brackets):\n"
-    "  --display=sdl|headless:WIDTHxHEIGHTxBPP   where to show (ZEPHYR_DISPLAY); BPP 4, 8 or 32\n"
+    "  --display=x11|sdl|headless:WxHxBPP        where to show (ZEPHYR_DISPLAY); BPP 4, 8 or 32\n"
     "  --clock=real|virtual                      which clock to run on (ZEPHYR_CLOCK)\n"
     "  --script=FILE                             headless input script (ZEPHYR_SCRIPT)\n"
     "  --config-dir=DIR                          folder of control.ini (ZEPHYR_CONFIG_DIR)\n"
@@ -208,12 +208,13 @@ void start() {
     if (displayKind.empty()) {
         if (env("DISPLAY").empty() && env("WAYLAND_DISPLAY").empty())
             startFailed("no display: DISPLAY and WAYLAND_DISPLAY are unset (ZEPHYR_DISPLAY=headless:1280x720x32 runs off-screen)");
-        displayKind = "sdl";
+        // Xlib where there is an X server, SDL for Wayland alone.
+        displayKind = env("DISPLAY").empty() ? "sdl" : "x11";
     }
     // Judged now, so that a bad kind fails before the program runs; the display opens at its first use.
     if (!validDisplayKind(displayKind, scriptPath, error)) startFailed(error);
     if (options.root || !host.empty()) {
-        if (displayKind != "sdl") startFailed("-root and -window-id play in an X window: they need the sdl display");
+        if (!realScreen(displayKind)) startFailed("-root and -window-id play in an X window: they need the x11 display");
         screen.hosted = true;
     }
     // Run by the guard of a locked screen, in its window: our input comes from it.
@@ -236,9 +237,9 @@ const bool startGiven = (setStart(start), true);
 
 bool guardWanted() {
     ensureStarted();
-    if (displayKind != "sdl" || screen.hosted || env("DISPLAY").empty()) return false;
+    if (!realScreen(displayKind) || screen.hosted || env("DISPLAY").empty()) return false;
     std::string driver = env("SDL_VIDEODRIVER");
-    return driver.empty() || driver == "x11";
+    return displayKind == "x11" || driver.empty() || driver == "x11";
 }
 
 int instanceLock() { return instanceFd; }
@@ -320,7 +321,7 @@ int RunWinMain(int argc, char** argv, WINMAINPROC winMain) {
     // nothing at all.
     const char* line = cmdLine.c_str();
     const bool saver = !lstrcmpi(line, "/s") || !lstrcmpi(line, "-s") || !lstrcmpi(line, "s");
-    const bool onScreen = platform::displayKind == "sdl" && !hosted;
+    const bool onScreen = platform::realScreen(platform::displayKind) && !hosted;
     HINSTANCE prev = saver && onScreen && platform::anotherSaverRuns() ? platform::instanceHandle(2) : nullptr;
     int code = winMain(GetModuleInstance(), prev, cmdLine.data(), 1);
     // Ending on a signal is a clean end, whatever the mode would have answered.

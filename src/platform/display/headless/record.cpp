@@ -92,8 +92,8 @@ bool planRecording(const std::string& file, const std::string& seconds, const st
     std::string bpp = "32", wxh = "640x480";
     if (!displayKind.empty()) {
         if (!validDisplayKind(displayKind, "", error)) return false;
-        if (displayKind == "sdl") {
-            error = "--record plays off-screen: it cannot go with the display sdl";
+        if (realScreen(displayKind)) {
+            error = "--record plays off-screen: it cannot go with the display " + displayKind;
             return false;
         }
         wxh = displayKind.substr(9, displayKind.rfind('x') - 9);  // after "headless:"

@@ -39,7 +39,9 @@ int vkFromSdl(SDL_Keycode k) {
 }  // namespace
 
 void SdlBackend::pump(std::deque<InputEvent>& out, uint32_t now, int timeoutMs) {
-    if (guardFd_ >= 0) return pumpGuarded(out, timeoutMs);
+    // Under the guard the X server brings the host window's own events alone.
+    if (guard_)
+        return guard_->pump(out, timeoutMs, x11Connection(), [this](std::deque<InputEvent>& o) { takeHostEvents(o); });
     SDL_Event ev;
     bool got = timeoutMs > 0 ? SDL_WaitEventTimeout(&ev, timeoutMs) : SDL_PollEvent(&ev);
     bool lost = false;
@@ -61,7 +63,7 @@ void SdlBackend::takeHostEvents(std::deque<InputEvent>& out) {
     while (SDL_PollEvent(&ev)) translate(ev, out, lost);
 }
 
-const SdlBackend::Viewport* SdlBackend::windowOf(Uint32 sdlId, uintptr_t& id) const {
+const Viewport* SdlBackend::windowOf(Uint32 sdlId, uintptr_t& id) const {
     SDL_Window* w = SDL_GetWindowFromID(sdlId);
     if (!w) return nullptr;
     if (w == cover_) {

@@ -22,7 +22,7 @@ void SdlBackend::show(SDL_Window* window, const Viewport& v, const Surface& imag
     if (!s) cannotDraw();
     bool direct = s->format->format == SDL_PIXELFORMAT_RGB888 || s->format->format == SDL_PIXELFORMAT_XRGB8888 ||
                   s->format->format == SDL_PIXELFORMAT_ARGB8888;
-    bool same = v.w == v.ours_w && v.h == v.ours_h;
+    bool same = v.oneToOne();
     auto row = [s](int y) { return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch); };
     std::vector<SDL_Rect> out;
     if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);

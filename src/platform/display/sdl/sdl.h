@@ -8,22 +8,23 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/display/backend.h"
+#include "platform/display/viewport.h"
+#include "platform/display/display.h"
+#include "platform/display/guardlink.h"
 
 struct _XDisplay;
-
-namespace guard {
-struct Message;
-}
 
 namespace platform {
 
 class SdlBackend : public Backend {
 public:
     // window.cpp: the screen, the windows of the desktop, the cursor
+    explicit SdlBackend(const ScreenOptions& options) : options_(options) {}
     bool open(std::string& error);
     ~SdlBackend() override;
 
@@ -61,33 +62,13 @@ public:
     // events.cpp
     void pump(std::deque<InputEvent>& out, uint32_t now, int timeoutMs) override;
 
-    // guard.cpp
-    int guardWait() const override { return guardWait_; }
-    int guardCheck(const std::string& entry, const std::string& scrambled) override;
+    // Under the guard of a locked screen, its link gives the input and the verdicts.
+    int guardWait() const override { return guard_ ? guard_->wait() : -1; }
+    int guardCheck(const std::string& entry, const std::string& scrambled) override {
+        return guard_ ? guard_->check(entry, scrambled) : ZPC_NOGUARD;
+    }
 
 private:
-    static int floorDiv(long a, long b) { return static_cast<int>(a >= 0 ? a / b : -((-a + b - 1) / b)); }
-
-    // Where a window shows pixels of ours: an area of it, and the size of that area in our pixels.
-    // Each of ours covers a block of the window's, nearest neighbour, so that small text stays crisp.
-    struct Viewport {
-        int x = 0, y = 0, w = 1, h = 1;  // the area, in the window's pixels
-        int ours_w = 1, ours_h = 1;
-        std::vector<int> cols, rows;     // for each of the area's columns and rows, ours
-
-        void set(int ax, int ay, int aw, int ah, int ow, int oh) {
-            x = ax, y = ay, w = std::max(aw, 1), h = std::max(ah, 1), ours_w = std::max(ow, 1), ours_h = std::max(oh, 1);
-            cols.resize(w);
-            rows.resize(h);
-            for (int i = 0; i < w; ++i) cols[i] = static_cast<int>(static_cast<long>(i) * ours_w / w);
-            for (int i = 0; i < h; ++i) rows[i] = static_cast<int>(static_cast<long>(i) * ours_h / h);
-        }
-        int left(int ox) const { return x + static_cast<int>((static_cast<long>(ox) * w + ours_w - 1) / ours_w); }
-        int top(int oy) const { return y + static_cast<int>((static_cast<long>(oy) * h + ours_h - 1) / ours_h); }
-        int oursX(int wx) const { return floorDiv(static_cast<long>(wx - x) * ours_w, w); }
-        int oursY(int wy) const { return floorDiv(static_cast<long>(wy - y) * ours_h, h); }
-    };
-
     struct OwnWindow {
         SDL_Window* window = nullptr;
         Viewport view;
@@ -119,17 +100,6 @@ private:
     void place(const Viewport& v, int wx, int wy, InputEvent& e) const;
     void translate(const SDL_Event& ev, std::deque<InputEvent>& out, bool& lost);
 
-    // guard.cpp
-    // Under the guard of a locked screen: the guard holds the keyboard and the pointer and hands
-    // on what they bring, and it answers every ping, or it takes the show for hung.
-    void pumpGuarded(std::deque<InputEvent>& out, int timeoutMs);
-    // One message of the guard's within timeoutMs (-1: however long it takes); false when none
-    // came. The guard gone, the show has no screen left.
-    bool readGuard(int timeoutMs, guard::Message* m);
-    [[noreturn]] static void guardGone();
-    void guardInput(const guard::Message& m, std::deque<InputEvent>& out);
-    void tellGuardCursor(bool show);
-
     // x11.cpp: what SDL does not offer on X11
     static void watchX11Connection();
     // The host window as named, the root window for 0; one that is not there ends the run.
@@ -142,6 +112,7 @@ private:
     void giveBackX11Focus();
     void focusX11(SDL_Window* w);
 
+    const ScreenOptions options_;   // as the program settled them
     SDL_Rect all_{0, 0, 0, 0};      // every display
     SDL_Rect primary_{0, 0, 0, 0};  // the one the show plays on
     int displays_ = 0, refresh_ = 60;
@@ -156,9 +127,7 @@ private:
     bool pointerKnown_ = false;
     int pointerX_ = 0, pointerY_ = 0;
     bool grabWanted_ = false;
-    int guardFd_ = -1;  // the socket of the guard that holds the screen, if one does
-    int guardWait_ = 0;  // the wait its last verdict asked for
-    std::deque<InputEvent> early_;  // its input that came while it checked a password
+    std::unique_ptr<GuardLink> guard_;  // the guard that holds the screen, if one does
     _XDisplay* xDisplay_ = nullptr;  // X11 only
     unsigned long xWindow_ = 0;
     bool focusWasPointerRoot_ = false;

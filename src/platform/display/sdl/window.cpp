@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/display/display.h"
+#include "platform/display/sdl/module.h"
 #include "platform/display/sdl/sdl.h"
 
 namespace platform {
@@ -15,8 +15,7 @@ namespace platform {
 namespace {
 
 // Screen pixels per pixel of ours: as asked, else the most that keep 720 rows or more.
-int pickScale(int height) {
-    int asked = screenOptions().scale;
+int pickScale(int asked, int height) {
     if (asked) return std::clamp(asked, 1, std::max(height, 1));
     int s = 4;
     while (s > 1 && height / s < 720) --s;
@@ -51,7 +50,7 @@ bool SdlBackend::open(std::string& error) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         watchX11Connection();
     }
-    if (screenOptions().hosted) return openHost(error);
+    if (options_.hosted) return openHost(error);
     displays_ = SDL_GetNumVideoDisplays();
     for (int i = 0; i < displays_; ++i) {
         SDL_Rect b;
@@ -67,7 +66,7 @@ bool SdlBackend::open(std::string& error) {
         return false;
     }
     // The show plays on the primary display; the covering window blacks out every other.
-    scale_ = pickScale(primary_.h);
+    scale_ = pickScale(options_.scale, primary_.h);
     w_ = primary_.w / scale_;
     h_ = primary_.h / scale_;
     screen_.set(primary_.x - all_.x, primary_.y - all_.y, primary_.w, primary_.h, w_, h_);
@@ -168,7 +167,7 @@ void SdlBackend::warpCursor(int x, int y) {
 }
 
 void SdlBackend::showCursor(bool show) {
-    if (guardFd_ >= 0) tellGuardCursor(show);
+    if (guard_) guard_->showCursor(show);
     else if (!host_) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
 }
 
@@ -185,7 +184,7 @@ std::string SdlBackend::displayName() {
 }
 
 bool SdlBackend::openHost(std::string& error) {
-    const unsigned long id = hostWindow(screenOptions().hostWindow);
+    const unsigned long id = hostWindow(options_.hostWindow);
     host_ = id ? SDL_CreateWindowFrom(reinterpret_cast<void*>(static_cast<uintptr_t>(id))) : nullptr;
     if (!host_) {
         char name[48];
@@ -195,10 +194,13 @@ bool SdlBackend::openHost(std::string& error) {
     }
     hostId_ = id;
     watchHostWindow();
-    guardFd_ = screenOptions().guardFd;
-    if (guardFd_ >= 0 && !xDisplay_) {
-        error = "the lock's guard runs the show on X11 only";
-        return false;
+    if (options_.guardFd >= 0) {
+        if (!xDisplay_) {
+            error = "the lock's guard runs the show on X11 only";
+            return false;
+        }
+        guard_ = std::make_unique<GuardLink>(options_.guardFd, xDisplay_,
+                                             [this](int x, int y, InputEvent& e) { place(screen_, x, y, e); });
     }
     int hw = 0, hh = 0;
     SDL_GetWindowSize(host_, &hw, &hh);
@@ -206,7 +208,7 @@ bool SdlBackend::openHost(std::string& error) {
         error = "the X window has no size";
         return false;
     }
-    scale_ = pickScale(hh);
+    scale_ = pickScale(options_.scale, hh);
     w_ = std::max(hw / scale_, 1);
     h_ = std::max(hh / scale_, 1);
     screen_.set(0, 0, hw, hh, w_, h_);
@@ -224,10 +226,10 @@ SdlBackend::OwnWindow* SdlBackend::find(uintptr_t id) {
     return it == windows_.end() ? nullptr : &it->second;
 }
 
-std::unique_ptr<Backend> makeSdlBackend(std::string& error) {
-    auto b = std::make_unique<SdlBackend>();
-    if (!b->open(error)) return nullptr;
-    return b;
-}
-
 }  // namespace platform
+
+platform::Backend* zephyrSdlBackend(const platform::ScreenOptions& options, std::string& error) {
+    auto b = std::make_unique<platform::SdlBackend>(options);
+    if (!b->open(error)) return nullptr;
+    return b.release();
+}

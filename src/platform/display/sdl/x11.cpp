@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/display/sdl/sdl.h"
+#include "platform/display/x11/connection.h"
 
 // Xlib's event names are macros that clash with ours: it comes last.
 #include <SDL2/SDL_syswm.h>
@@ -13,8 +14,6 @@
 namespace platform {
 
 namespace {
-
-unsigned long hostGoing = 0;  // the host window, once it is known to be there
 
 // The X connection and window behind an SDL window; false off X11.
 bool x11Window(SDL_Window* window, ::Display*& d, ::Window& w) {
@@ -28,26 +27,8 @@ bool x11Window(SDL_Window* window, ::Display*& d, ::Window& w) {
 
 }  // namespace
 
-// A display that goes away (its server killed) ends the program at once, with a word why;
-// libX11 would otherwise leave it polling a dead connection. A request about a window that
-// went meanwhile (a box just closed, a message of the window manager's still on its way)
-// fails harmlessly; libX11's own handler would end the program for it.
-void SdlBackend::watchX11Connection() {
-    XSetIOErrorHandler([](::Display*) -> int {
-        static const char message[] = "zephyr: the display went away\n";
-        (void)!write(2, message, sizeof message - 1);
-        _exit(1);
-    });
-    XSetErrorHandler([](::Display*, XErrorEvent* e) -> int {
-        // Drawing into a host window that its owner has just destroyed: its end comes next.
-        if (hostGoing && e->resourceid == hostGoing && (e->error_code == BadWindow || e->error_code == BadDrawable))
-            return 0;
-        if (e->error_code != BadWindow)
-            std::fprintf(stderr, "zephyr: the X server refused request %d (error %d)\n", e->request_code,
-                         e->error_code);
-        return 0;
-    });
-}
+// The connection's failures, as the X11 display has them.
+void SdlBackend::watchX11Connection() { watchConnection(); }
 
 unsigned long SdlBackend::hostWindow(unsigned long id) const {
     // A window that is not there is a failure of the run, not of its options.
@@ -65,7 +46,7 @@ unsigned long SdlBackend::hostWindow(unsigned long id) const {
 }
 
 void SdlBackend::watchHostWindow() {
-    hostGoing = hostId_;
+    hostMayGo(hostId_);
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // to hear of the window's end
     // SDL asks nothing of a window it did not make: its size and exposures are ours to ask for,
     // and nothing more. Another program may hold its clicks, and its input is not ours.

@@ -1,5 +1,5 @@
-// The show under the guard of a locked screen: its input and its verdicts come over the guard's
-// socket, the X server's own for the host window alone.
+#include "platform/display/guardlink.h"
+
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -8,76 +8,77 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "guard/protocol.h"
-#include "platform/display/sdl/sdl.h"
 #include "platform/display/x11/keys.h"
 #include "platform/win/zephyr.h"
 
 namespace platform {
 
-int SdlBackend::guardCheck(const std::string& entry, const std::string& scrambled) {
+GuardLink::GuardLink(int fd, _XDisplay* keys, Place place) : fd_(fd), keys_(keys), place_(std::move(place)) {}
+
+int GuardLink::check(const std::string& entry, const std::string& scrambled) {
     guard::Message m{};
     m.kind = guard::Check;
     if (entry.size() >= 40 || scrambled.size() >= 40) return ZPC_MISMATCH;
     std::memcpy(m.text, entry.data(), entry.size());
     std::memcpy(m.text + entry.size() + 1, scrambled.data(), scrambled.size());
-    bool sent = send(guardFd_, &m, sizeof m, MSG_NOSIGNAL) == sizeof m;
-    ZephyrWipe(&m, sizeof m);
-    if (!sent) guardGone();
-    // The input that comes meanwhile waits for the next poll.
+    bool sent = send(fd_, &m, sizeof m, MSG_NOSIGNAL) == sizeof m;
+    explicit_bzero(&m, sizeof m);
+    if (!sent) gone();
     for (;;) {
-        if (!readGuard(-1, &m)) guardGone();
+        if (!read(-1, &m)) gone();
         if (m.kind == guard::Verdict) {
-            guardWait_ = m.code == 1 ? 0 : std::max(m.x, 0);
+            wait_ = m.code == 1 ? 0 : std::max(m.x, 0);
             return m.code == 1 ? ZPC_MATCH : ZPC_MISMATCH;
         }
-        guardInput(m, early_);
+        input(m, early_);
     }
 }
 
-void SdlBackend::pumpGuarded(std::deque<InputEvent>& out, int timeoutMs) {
+void GuardLink::pump(std::deque<InputEvent>& out, int timeoutMs, int connection, const TakeOwn& takeOwn) {
     const size_t before = out.size();
     out.insert(out.end(), early_.begin(), early_.end());
     early_.clear();
-    takeHostEvents(out);
+    takeOwn(out);
     guard::Message m;
-    while (readGuard(0, &m)) guardInput(m, out);
+    while (read(0, &m)) input(m, out);
     if (out.size() > before || timeoutMs <= 0) return;
-    pollfd fds[2] = {{x11Connection(), POLLIN, 0}, {guardFd_, POLLIN, 0}};
+    pollfd fds[2] = {{connection, POLLIN, 0}, {fd_, POLLIN, 0}};
     poll(fds, 2, timeoutMs);
-    takeHostEvents(out);
-    while (readGuard(0, &m)) guardInput(m, out);
+    takeOwn(out);
+    while (read(0, &m)) input(m, out);
 }
 
-bool SdlBackend::readGuard(int timeoutMs, guard::Message* m) {
+bool GuardLink::read(int timeoutMs, guard::Message* m) {
     if (timeoutMs != 0) {
-        pollfd fd{guardFd_, POLLIN, 0};
+        pollfd fd{fd_, POLLIN, 0};
         if (poll(&fd, 1, timeoutMs) <= 0) return false;
     }
-    ssize_t n = recv(guardFd_, m, sizeof *m, MSG_DONTWAIT);
+    ssize_t n = recv(fd_, m, sizeof *m, MSG_DONTWAIT);
     if (n == sizeof *m) return true;
     if (n < 0 && (errno == EAGAIN || errno == EINTR)) return false;
-    guardGone();
+    gone();
 }
 
-void SdlBackend::guardGone() {
+void GuardLink::gone() {
     std::fprintf(stderr, "zephyr: the lock's guard went away\n");
     _exit(1);
 }
 
-void SdlBackend::guardInput(const guard::Message& m, std::deque<InputEvent>& out) {
+void GuardLink::input(const guard::Message& m, std::deque<InputEvent>& out) {
     InputEvent e;
     switch (m.kind) {
         case guard::Ping: {
             guard::Message pong{};
             pong.kind = guard::Pong;
-            (void)!send(guardFd_, &pong, sizeof pong, MSG_NOSIGNAL | MSG_DONTWAIT);
+            (void)!send(fd_, &pong, sizeof pong, MSG_NOSIGNAL | MSG_DONTWAIT);
             return;
         }
         case guard::KeyDown:
         case guard::KeyUp:
-            if (keyFromX11(xDisplay_, m.code, m.state, m.kind == guard::KeyDown, e)) out.push_back(e);
+            if (keyFromX11(keys_, m.code, m.state, m.kind == guard::KeyDown, e)) out.push_back(e);
             return;
         case guard::ButtonDown:
         case guard::ButtonUp:
@@ -93,16 +94,15 @@ void SdlBackend::guardInput(const guard::Message& m, std::deque<InputEvent>& out
         default:
             return;
     }
-    place(screen_, m.x, m.y, e);
+    place_(m.x, m.y, e);
     out.push_back(e);
 }
 
-// The guard holds the pointer, and with it the cursor over the show.
-void SdlBackend::tellGuardCursor(bool show) {
+void GuardLink::showCursor(bool show) {
     guard::Message m{};
     m.kind = guard::ShowCursor;
     m.code = show;
-    (void)!send(guardFd_, &m, sizeof m, MSG_NOSIGNAL | MSG_DONTWAIT);
+    (void)!send(fd_, &m, sizeof m, MSG_NOSIGNAL | MSG_DONTWAIT);
 }
 
 }  // namespace platform

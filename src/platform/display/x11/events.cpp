@@ -1,0 +1,192 @@
+// The connection's events as the platform's input. The socket is read only when it has data: a
+// wait is a poll on it with the queue's own timeout, and a look that may not wait reads it at most
+// once a millisecond, so that the show's polling loops cost no system calls between.
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+
+#include "platform/display/x11/keys.h"
+#include "platform/display/x11/x11.h"
+
+namespace platform {
+
+namespace {
+
+int64_t nowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Focus that moves for a grab, or within a window, is no change of the keyboard's owner.
+bool focusCounts(const XFocusChangeEvent& f) {
+    return f.mode != NotifyGrab && f.mode != NotifyUngrab && f.detail != NotifyInferior && f.detail != NotifyPointer;
+}
+
+}  // namespace
+
+void X11Backend::pump(std::deque<InputEvent>& out, uint32_t, int timeoutMs) {
+    if (guard_) {
+        // The guard brings the input; the host window's own events are its size, exposures and end.
+        XFlush(d_);
+        return guard_->pump(out, timeoutMs, ConnectionNumber(d_), [this](std::deque<InputEvent>& own) {
+            XEventsQueued(d_, QueuedAfterReading);
+            take(own);
+        });
+    }
+    const size_t before = out.size();
+    take(out);
+    if (out.size() > before) return;
+    const int64_t now = nowMs();
+    if (timeoutMs <= 0 && now == readAtMs_) return;
+    XFlush(d_);
+    if (timeoutMs > 0) {
+        pollfd fd{ConnectionNumber(d_), POLLIN, 0};
+        if (poll(&fd, 1, timeoutMs) <= 0) return;
+    }
+    readAtMs_ = nowMs();
+    if (XEventsQueued(d_, QueuedAfterReading) > 0) take(out);
+}
+
+// The events already read, without a look at the socket.
+void X11Backend::take(std::deque<InputEvent>& out) {
+    bool lost = false, gained = false;
+    while (XEventsQueued(d_, QueuedAlready) > 0) {
+        XEvent ev;
+        XNextEvent(d_, &ev);
+        translate(ev, out, lost, gained);
+    }
+    // The keyboard going from one of our windows to another is no loss.
+    if (lost && !gained) {
+        InputEvent e;
+        e.kind = InputEvent::FocusLost;
+        out.push_back(e);
+    }
+}
+
+const Viewport* X11Backend::viewOf(Window w, uintptr_t& id) {
+    id = 0;
+    if (w == cover_) return &screen_;
+    if (OwnWindow* o = findX(w, id)) return &o->view;
+    return nullptr;
+}
+
+void X11Backend::place(const Viewport& v, int wx, int wy, InputEvent& e) const {
+    // Over the monitors the show leaves black, the pointer is folded onto the show's, so that
+    // moving it there is movement the saver sees.
+    if (&v == &screen_ && !host_) {
+        wx = v.x + ((wx - v.x) % v.w + v.w) % v.w;
+        wy = v.y + ((wy - v.y) % v.h + v.h) % v.h;
+    }
+    e.x = v.oursX(wx);
+    e.y = v.oursY(wy);
+}
+
+void X11Backend::translate(XEvent& ev, std::deque<InputEvent>& out, bool& lost, bool& gained) {
+    InputEvent e;
+    const Viewport* v = nullptr;
+    switch (ev.type) {
+        case KeyPress:
+        case KeyRelease:
+            if (host_) return;
+            if (keyFromX11(d_, ev.xkey.keycode, ev.xkey.state, ev.type == KeyPress, e)) out.push_back(e);
+            return;
+        case ButtonPress:
+        case ButtonRelease: {
+            // The wheel's buttons, 4 to 7, are no click.
+            const unsigned b = ev.xbutton.button;
+            if (host_ || (b >= 4 && b <= 7) || !(v = viewOf(ev.xbutton.window, e.window))) return;
+            e.kind = InputEvent::Button;
+            e.down = ev.type == ButtonPress;
+            e.button = b == Button1 ? 0 : b == Button3 ? 1 : 2;
+            place(*v, ev.xbutton.x, ev.xbutton.y, e);
+            out.push_back(e);
+            return;
+        }
+        case MotionNotify:
+            if (host_ || !(v = viewOf(ev.xmotion.window, e.window))) return;
+            e.kind = InputEvent::MoveTo;
+            place(*v, ev.xmotion.x, ev.xmotion.y, e);
+            // Where the pointer was not known at the start, the first report only places it.
+            e.placed = !pointerKnown_;
+            pointerKnown_ = true;
+            out.push_back(e);
+            return;
+        case FocusIn:
+            if (!focusCounts(ev.xfocus) || !viewOf(ev.xfocus.window, e.window)) return;
+            gained = true;
+            e.kind = InputEvent::FocusGained;
+            out.push_back(e);
+            return;
+        case FocusOut:
+            if (focusCounts(ev.xfocus) && viewOf(ev.xfocus.window, e.window)) lost = true, gained = false;
+            return;
+        case kXExpose:
+            if (ev.xexpose.count > 0 || !viewOf(ev.xexpose.window, e.window)) return;
+            e.kind = InputEvent::Expose;
+            out.push_back(e);
+            return;
+        case MapNotify:
+        case UnmapNotify: {
+            const bool on = ev.type == MapNotify;
+            if (ev.xany.window == cover_) coverMapped_ = on;
+            else if (OwnWindow* o = findX(ev.xany.window, e.window)) o->mapped = on;
+            if (on && ev.xany.window == pendingFocus_) {
+                pendingFocus_ = 0;
+                activate(ev.xany.window);
+            }
+            return;
+        }
+        case ConfigureNotify: {
+            if (ev.xconfigure.window == host_) {
+                // The host window took a new size: the show fills it as before.
+                if (ev.xconfigure.width == screen_.w && ev.xconfigure.height == screen_.h) return;
+                frame_.release();
+                screen_.set(0, 0, ev.xconfigure.width, ev.xconfigure.height, w_, h_);
+                e.kind = InputEvent::Expose;
+                out.push_back(e);
+                return;
+            }
+            OwnWindow* o = findX(ev.xconfigure.window, e.window);
+            if (!o) return;
+            // Where the desktop put the window, in the root's pixels: a framed window's own
+            // coordinates are its frame's.
+            int x = ev.xconfigure.x, y = ev.xconfigure.y;
+            if (!ev.xconfigure.send_event) {
+                Window child;
+                XTranslateCoordinates(d_, o->window, root_, 0, 0, &x, &y, &child);
+            }
+            if (x == o->x && y == o->y) return;
+            o->x = x;
+            o->y = y;
+            e.kind = InputEvent::Placed;
+            e.x = floorDiv(x - primary_.x, scale_);
+            e.y = floorDiv(y - primary_.y, scale_);
+            out.push_back(e);
+            return;
+        }
+        case ClientMessage:
+            if (ev.xclient.message_type != wmProtocols_ || static_cast<Atom>(ev.xclient.data.l[0]) != wmDelete_ ||
+                !viewOf(ev.xclient.window, e.window))
+                return;
+            e.kind = InputEvent::Close;
+            out.push_back(e);
+            return;
+        case DestroyNotify:
+            if (host_ && ev.xdestroywindow.window == host_) hostWentAway();
+            return;
+        default:
+            return;
+    }
+}
+
+// The program that gave us its window ends the show by destroying it, as xscreensaver does when
+// it stops a hack: nothing is left to show on, and nothing went wrong. A server that is going
+// away destroys it too: a round trip tells, as the connection then fails (exit 1).
+void X11Backend::hostWentAway() {
+    XSync(d_, False);
+    _exit(0);
+}
+
+}  // namespace platform
