@@ -1,6 +1,6 @@
 #include "platform/display/x11/connection.h"
 
-#include <X11/Xlib.h>
+#include <X11/Xlibint.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -30,5 +30,9 @@ void watchConnection() {
 }
 
 void hostMayGo(unsigned long window) { hostGoing = window; }
+
+void flush(_XDisplay* d) {
+    if (d->bufptr != d->buffer) XFlush(d);
+}
 
 }  // namespace platform

@@ -4,10 +4,12 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
 #include "platform/display/x11/keys.h"
+#include "platform/display/x11/connection.h"
 #include "platform/display/x11/x11.h"
 
 namespace platform {
@@ -29,7 +31,7 @@ bool focusCounts(const XFocusChangeEvent& f) {
 void X11Backend::pump(std::deque<InputEvent>& out, uint32_t, int timeoutMs) {
     if (guard_) {
         // The guard brings the input; the host window's own events are its size, exposures and end.
-        XFlush(d_);
+        flush(d_);
         return guard_->pump(out, timeoutMs, ConnectionNumber(d_), [this](std::deque<InputEvent>& own) {
             XEventsQueued(d_, QueuedAfterReading);
             take(own);
@@ -38,15 +40,17 @@ void X11Backend::pump(std::deque<InputEvent>& out, uint32_t, int timeoutMs) {
     const size_t before = out.size();
     take(out);
     if (out.size() > before) return;
-    const int64_t now = nowMs();
-    if (timeoutMs <= 0 && now == readAtMs_) return;
-    XFlush(d_);
-    if (timeoutMs > 0) {
-        pollfd fd{ConnectionNumber(d_), POLLIN, 0};
-        if (poll(&fd, 1, timeoutMs) <= 0) return;
+    pollfd fd{ConnectionNumber(d_), POLLIN, 0};
+    if (timeoutMs <= 0) {
+        const int64_t now = nowMs();
+        if (now == readAtMs_) return;
+        readAtMs_ = now;
+    } else {
+        flush(d_);  // what it waits for may answer a request of ours
     }
+    const bool readable = poll(&fd, 1, std::max(timeoutMs, 0)) > 0;
     readAtMs_ = nowMs();
-    if (XEventsQueued(d_, QueuedAfterReading) > 0) take(out);
+    if (readable && XEventsQueued(d_, QueuedAfterReading) > 0) take(out);
 }
 
 // The events already read, without a look at the socket.

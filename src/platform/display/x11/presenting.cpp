@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/display/x11/connection.h"
 #include "platform/display/x11/x11.h"
 
 namespace platform {
@@ -98,7 +99,7 @@ void X11Backend::present(const Surface& screen, const RECT* rects, int count) {
             const RECT& r = rects[i];
             frame_.put(cover_, gc_, r.left, r.top, r.right - r.left, r.bottom - r.top, screen_.x + r.left, screen_.y + r.top);
         }
-        XFlush(d_);
+        flush(d_);
         return;
     }
     show(cover_, frame_, screen_, screen, rects, count);
@@ -156,7 +157,7 @@ void X11Backend::show(Window to, XFrame& frame, const Viewport& v, const Surface
         }
         frame.put(to, gc_, x0, y0, x1 - x0, y1 - y0, v.x + x0, v.y + y0);
     }
-    XFlush(d_);
+    flush(d_);
 }
 
 }  // namespace platform

@@ -71,7 +71,10 @@ bool X11Backend::open(std::string& error) {
     int major, minor;
     Bool pixmaps;
     shm_ = XShmQueryVersion(d_, &major, &minor, &pixmaps);
-    gc_ = XCreateGC(d_, root_, 0, nullptr);
+    // Puts of images raise no exposure events: the connection stays quiet while the show plays.
+    XGCValues values{};
+    values.graphics_exposures = False;
+    gc_ = XCreateGC(d_, root_, GCGraphicsExposures, &values);
     wmProtocols_ = XInternAtom(d_, "WM_PROTOCOLS", False);
     wmDelete_ = XInternAtom(d_, "WM_DELETE_WINDOW", False);
     // A held key repeats as presses alone, as the keyboard sends them.
@@ -234,7 +237,7 @@ void X11Backend::closeWindow(uintptr_t id) {
     it->second.frame.release();
     XDestroyWindow(d_, it->second.window);
     windows_.erase(it);
-    XFlush(d_);
+    flush(d_);
 }
 
 void X11Backend::placeWindow(uintptr_t id, const RECT& r) {
@@ -252,7 +255,7 @@ void X11Backend::placeWindow(uintptr_t id, const RECT& r) {
     XMoveResizeWindow(d_, o->window, o->x, o->y, static_cast<unsigned>(std::max(w, 1)), static_cast<unsigned>(std::max(h, 1)));
     if (o->view.w != w || o->view.h != h) o->frame.release();
     o->view.set(0, 0, w, h, r.right - r.left, r.bottom - r.top);
-    XFlush(d_);
+    flush(d_);
 }
 
 void X11Backend::titleWindow(uintptr_t id, const std::string& title) {
@@ -269,7 +272,7 @@ void X11Backend::activate(Window w) {
     XRaiseWindow(d_, w);
     if (!mapped(w)) {
         pendingFocus_ = w;
-        XFlush(d_);
+        flush(d_);
         return;
     }
     char name[16];
@@ -287,7 +290,7 @@ void X11Backend::activate(Window w) {
     } else {
         XSetInputFocus(d_, w, RevertToPointerRoot, CurrentTime);
     }
-    XFlush(d_);
+    flush(d_);
 }
 
 bool X11Backend::mapped(Window w) {
@@ -323,7 +326,7 @@ void X11Backend::applyCursor(Window w) {
 void X11Backend::warpCursor(int x, int y) {
     if (cover_) XWarpPointer(d_, None, cover_, 0, 0, 0, 0, screen_.left(x), screen_.top(y));
     else if (!host_) XWarpPointer(d_, None, root_, 0, 0, 0, 0, primary_.x + x * scale_, primary_.y + y * scale_);
-    XFlush(d_);
+    flush(d_);
 }
 
 void X11Backend::showCursor(bool show) {
@@ -332,7 +335,7 @@ void X11Backend::showCursor(bool show) {
     cursorShown_ = show;
     if (cover_) applyCursor(cover_);
     for (auto& [id, o] : windows_) applyCursor(o.window);
-    XFlush(d_);
+    flush(d_);
 }
 
 void X11Backend::raise() {
@@ -359,7 +362,7 @@ bool X11Backend::openHost(std::string& error) {
                                              [this](int x, int y, InputEvent& e) { place(screen_, x, y, e); });
     // Its size and exposures are ours to hear of, and its end; its input is its owner's.
     XSelectInput(d_, id, StructureNotifyMask | ExposureMask);
-    XFlush(d_);
+    flush(d_);
     visual_ = a.visual;
     depth_ = a.depth;
     direct_ = depth_ >= 24 && visual_->red_mask == 0xFF0000 && visual_->green_mask == 0xFF00 &&
