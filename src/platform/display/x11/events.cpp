@@ -144,12 +144,10 @@ void X11Backend::translate(XEvent& ev, std::deque<InputEvent>& out, bool& lost, 
         }
         case ConfigureNotify: {
             if (ev.xconfigure.window == host_) {
-                // The host window took a new size: the show fills it as before.
-                if (ev.xconfigure.width == screen_.w && ev.xconfigure.height == screen_.h) return;
-                frame_.release();
-                screen_.set(0, 0, ev.xconfigure.width, ev.xconfigure.height, w_, h_);
-                e.kind = InputEvent::Expose;
-                out.push_back(e);
+                if (fitHost(ev.xconfigure.width, ev.xconfigure.height)) {
+                    e.kind = InputEvent::Expose;
+                    out.push_back(e);
+                }
                 return;
             }
             OwnWindow* o = findX(ev.xconfigure.window, e.window);
@@ -183,6 +181,23 @@ void X11Backend::translate(XEvent& ev, std::deque<InputEvent>& out, bool& lost, 
         default:
             return;
     }
+}
+
+// The host window took a new size (a preview that its owner resized): the show keeps its shape,
+// as large as fits, centred, with black beside or above and below it. False when nothing changed.
+bool X11Backend::fitHost(int width, int height) {
+    if (width <= 0 || height <= 0 || (width == hostW_ && height == hostH_)) return false;
+    hostW_ = width;
+    hostH_ = height;
+    long w = width, h = static_cast<long>(width) * h_ / w_;
+    if (h > height) h = height, w = static_cast<long>(height) * w_ / h_;
+    frame_.release();
+    screen_.set(static_cast<int>((width - w) / 2), static_cast<int>((height - h) / 2), static_cast<int>(w),
+                static_cast<int>(h), w_, h_);
+    XSetForeground(d_, gc_, BlackPixel(d_, screenNo_));
+    XFillRectangle(d_, host_, gc_, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    flush(d_);
+    return true;
 }
 
 // The program that gave us its window ends the show by destroying it, as xscreensaver does when

@@ -371,6 +371,8 @@ bool X11Backend::openHost(std::string& error) {
     w_ = std::max(a.width / scale_, 1);
     h_ = std::max(a.height / scale_, 1);
     screen_.set(0, 0, a.width, a.height, w_, h_);
+    hostW_ = a.width;
+    hostH_ = a.height;
     return true;
 }
 

@@ -115,6 +115,7 @@ private:
     void translate(XEvent& ev, std::deque<InputEvent>& out, bool& lost, bool& gained);
     const Viewport* viewOf(Window w, uintptr_t& id);
     void place(const Viewport& v, int wx, int wy, InputEvent& e) const;
+    bool fitHost(int width, int height);
     [[noreturn]] void hostWentAway();
 
     // presenting.cpp
@@ -142,6 +143,7 @@ private:
     int w_ = 0, h_ = 0;  // the screen in our pixels
     Window cover_ = 0;   // the covering window, or the host's
     Window host_ = 0;    // another program's window that the saver plays in
+    int hostW_ = 0, hostH_ = 0;
     Viewport screen_;    // where the covering window shows the screen
     XFrame frame_;       // the covering window's image
     Surface frameView_;  // frame_ as the display's screen, where it composes straight into it
