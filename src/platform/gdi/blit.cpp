@@ -20,8 +20,8 @@ BOOL fillOnly(const Target& dt, const BlitRequest& req, Rop rop) {
 struct Transfer {
     DcObject* dst;
     DcObject* src;
-    Target dt;
-    Target st;
+    const Target* dt;
+    const Target* st;
     Rop rop;
 };
 
@@ -29,24 +29,36 @@ struct Transfer {
 __attribute__((always_inline)) inline bool prepare(HDC hdcDest, HDC hdcSrc, DWORD code, Transfer& x) {
     if (!ropOf(code, x.rop)) return false;
     x.dst = dcOf(hdcDest);
-    if (!x.dst || !resolveTarget(*x.dst, x.dt)) return false;
+    if (!x.dst || !(x.dt = targetOf(*x.dst))) return false;
     if (!ropReadsSource(x.rop)) return true;
     x.src = dcOf(hdcSrc);
-    return x.src && resolveTarget(*x.src, x.st);
+    return x.src && (x.st = targetOf(*x.src));
 }
 
-__attribute__((always_inline)) inline BOOL transfer(Transfer& x, int64_t dx, int64_t dy, int w, int h, int64_t sx,
-                                                    int64_t sy) {
-    if (!ropReadsSource(x.rop))
-        return fillOnly(x.dt, BlitRequest{dx + x.dt.originX, dy + x.dt.originY, w, h, 0, 0}, x.rop);
-    const BlitRequest req{dx + x.dt.originX, dy + x.dt.originY, w, h, sx + x.st.originX, sy + x.st.originY};
+// Between surfaces of different formats, which needs a table; out of line, so that the copies
+// between surfaces of one format carry none.
+__attribute__((noinline)) void convertingBlit(const Transfer& x, const BlitArea& a) {
+    uint32_t lut[256];
+    blitSurface(*x.dt->surface, x.st->surface, a, x.rop,
+                conversionBetween(*x.src, x.st->surface->bpp, *x.dst, x.dt->surface->bpp, lut));
+}
+
+__attribute__((always_inline)) inline BOOL transfer(const Transfer& x, int64_t dx, int64_t dy, int w, int h,
+                                                    int64_t sx, int64_t sy) {
+    const Target& dt = *x.dt;
+    if (!ropReadsSource(x.rop)) return fillOnly(dt, BlitRequest{dx + dt.originX, dy + dt.originY, w, h, 0, 0}, x.rop);
+    const Target& st = *x.st;
+    const BlitRequest req{dx + dt.originX, dy + dt.originY, w, h, sx + st.originX, sy + st.originY};
     // Source pixels outside the source leave their destination pixels as they were.
     BlitArea a;
-    if (!clipBlit(x.dt.clip, &x.st.clip, req, a)) return TRUE;
-    uint32_t lut[256];
-    blitSurface(*x.dt.surface, x.st.surface, a, x.rop,
-                conversionFor(*x.src, x.st.surface->bpp, *x.dst, x.dt.surface->bpp, lut));
-    damage(x.dt, RECT{a.dx, a.dy, a.dx + a.w, a.dy + a.h});
+    if (!clipBlit(dt.clip, &st.clip, req, a)) return TRUE;
+    if (st.surface->bpp != dt.surface->bpp)
+        convertingBlit(x, a);
+    else if (x.rop == Rop::Copy)
+        copySurface(*dt.surface, *st.surface, a);
+    else
+        blitSurface(*dt.surface, st.surface, a, x.rop, PixelConversion{});
+    damage(dt, RECT{a.dx, a.dy, a.dx + a.w, a.dy + a.h});
     return TRUE;
 }
 
@@ -81,12 +93,13 @@ BOOL StretchBlt(HDC hdcDest, int nXDest, int nYDest, int nWidthDest, int nHeight
     if (!ropReadsSource(x.rop) || (nWidthDest == nWidthSrc && nHeightDest == nHeightSrc))
         return transfer(x, nXDest, nYDest, nWidthDest, nHeightDest, nXSrc, nYSrc);
     if (nWidthSrc == 0 || nHeightSrc == 0) return TRUE;
+    const Target &dt = *x.dt, &st = *x.st;
     uint32_t lut[256];
-    PixelConversion conv = conversionFor(*x.src, x.st.surface->bpp, *x.dst, x.dt.surface->bpp, lut);
+    PixelConversion conv = conversionFor(*x.src, st.surface->bpp, *x.dst, dt.surface->bpp, lut);
     RECT changed;
-    if (stretchSurface(*x.dt.surface, x.dt.clip, int64_t{nXDest} + x.dt.originX, int64_t{nYDest} + x.dt.originY,
-                       nWidthDest, nHeightDest, *x.st.surface, x.st.clip, int64_t{nXSrc} + x.st.originX,
-                       int64_t{nYSrc} + x.st.originY, nWidthSrc, nHeightSrc, x.rop, conv, changed))
-        damage(x.dt, changed);
+    if (stretchSurface(*dt.surface, dt.clip, int64_t{nXDest} + dt.originX, int64_t{nYDest} + dt.originY, nWidthDest,
+                       nHeightDest, *st.surface, st.clip, int64_t{nXSrc} + st.originX, int64_t{nYSrc} + st.originY,
+                       nWidthSrc, nHeightSrc, x.rop, conv, changed))
+        damage(dt, changed);
     return TRUE;
 }

@@ -68,6 +68,7 @@ bool selectBitmap(HDC hdc, DcObject& dc, HBITMAP h) {
     if (BitmapObject* old = bitmapOf(dc.state.bitmap); old && old->owner == hdc) old->owner = nullptr;
     if (!bm->stock) bm->owner = hdc;
     dc.state.bitmap = h;
+    dc.targetAt = 0;
     return true;
 }
 
@@ -119,16 +120,26 @@ HBRUSH stockBrush(int index) { return stock().brushes[index]; }
 HFONT stockFont() { return stock().font; }
 HPALETTE stockPalette() { return stock().palette; }
 
-bool resolveWindowTarget(const DcObject& dc, Target& t) {
+const Target* resolveTarget(DcObject& dc) {
+    Target& t = dc.target;
+    if (!dc.window) {
+        BitmapObject* bm = bitmapOf(dc.state.bitmap);
+        if (!bm) return nullptr;
+        t = Target{&bm->surface, 0, 0, surfaceBounds(bm->surface), false, 0, 0};
+        dc.targetAt = 1;
+        return &t;
+    }
     WindowTarget w;
-    if (!windowTarget(dc.hwnd, w) || !w.surface) return false;
+    if (!windowTarget(dc.hwnd, w) || !w.surface) return nullptr;
     t.surface = w.surface;
     t.originX = w.originX;
     t.originY = w.originY;
     if (!intersectRect(w.clip, surfaceBounds(*w.surface), t.clip)) t.clip = RECT{0, 0, 0, 0};
-    t.window = true;
-    t.hwnd = dc.hwnd;
-    return true;
+    t.onScreen = w.shown;
+    t.screenX = w.screenX;
+    t.screenY = w.screenY;
+    dc.targetAt = windowChanges;
+    return &t;
 }
 
 uint32_t pixelOfXrgb(uint32_t xrgb, int bpp) {
@@ -497,8 +508,9 @@ int SetBkMode(HDC hDC, int nBkMode) {
 COLORREF GetPixel(HDC hDC, int x, int y) {
     ensureStarted();
     DcObject* dc = dcOf(hDC);
-    Target t;
-    if (!dc || !resolveTarget(*dc, t)) return CLR_INVALID;
+    const Target* target = dc ? targetOf(*dc) : nullptr;
+    if (!target) return CLR_INVALID;
+    const Target& t = *target;
     int64_t sx = int64_t{x} + t.originX, sy = int64_t{y} + t.originY;
     if (sx < t.clip.left || sx >= t.clip.right || sy < t.clip.top || sy >= t.clip.bottom) return CLR_INVALID;
     const Surface& s = *t.surface;
@@ -509,8 +521,9 @@ COLORREF GetPixel(HDC hDC, int x, int y) {
 COLORREF SetPixel(HDC hDC, int x, int y, COLORREF clr) {
     ensureStarted();
     DcObject* dc = dcOf(hDC);
-    Target t;
-    if (!dc || !resolveTarget(*dc, t)) return CLR_INVALID;
+    const Target* target = dc ? targetOf(*dc) : nullptr;
+    if (!target) return CLR_INVALID;
+    const Target& t = *target;
     int64_t sx = int64_t{x} + t.originX, sy = int64_t{y} + t.originY;
     if (sx < t.clip.left || sx >= t.clip.right || sy < t.clip.top || sy >= t.clip.bottom) return CLR_INVALID;
     Surface& s = *t.surface;
@@ -537,8 +550,9 @@ int FillRect(HDC hDC, LPCRECT lprc, HBRUSH hbr) {
     ensureStarted();
     DcObject* dc = dcOf(hDC);
     BrushObject* br = brushTable().get(hbr);
-    Target t;
-    if (!dc || !lprc || !br || !resolveTarget(*dc, t)) return 0;
+    const Target* target = dc && lprc && br ? targetOf(*dc) : nullptr;
+    if (!target) return 0;
+    const Target& t = *target;
     if (br->hollow) return 1;
     RECT r{static_cast<int>(std::clamp<int64_t>(int64_t{lprc->left} + t.originX, INT32_MIN, INT32_MAX)),
            static_cast<int>(std::clamp<int64_t>(int64_t{lprc->top} + t.originY, INT32_MIN, INT32_MAX)),

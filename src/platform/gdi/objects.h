@@ -50,11 +50,27 @@ struct DcState {
     int mapMode = MM_TEXT;
 };
 
+// Where a DC draws: a surface, the DC's origin on it and the clip, all in surface coordinates;
+// for a window DC whose top-level window is shown, where the surface lies on the screen.
+struct Target {
+    Surface* surface;
+    int originX;
+    int originY;
+    RECT clip;  // inside the surface
+    bool onScreen;  // its changes damage the screen
+    int screenX;
+    int screenY;
+};
+
 struct DcObject {
     bool window = false;  // from GetDC; otherwise a memory DC
     HWND hwnd = nullptr;
     DcState state;
     std::vector<DcState> saved;
+    // The target as last resolved: a window DC's while windowChanges stays at targetAt, a memory
+    // DC's until another bitmap is selected (targetAt 0).
+    Target target;
+    uint64_t targetAt = 0;
 };
 
 // The table of each kind of object. Inline, like the look-ups below: every drawing call resolves
@@ -85,32 +101,16 @@ HBRUSH stockBrush(int index);
 HFONT stockFont();
 HPALETTE stockPalette();
 
-// Where a DC draws: a surface, the DC's origin on it and the clip, all in surface coordinates.
-// Filled whole by resolveTarget and left unset before it: a block transfer makes two of them on
-// every call, and small copies feel each needless store.
-struct Target {
-    Surface* surface;
-    int originX;
-    int originY;
-    RECT clip;  // inside the surface
-    bool window;  // window DCs tell the window about damage
-    HWND hwnd;
-};
-bool resolveWindowTarget(const DcObject& dc, Target& t);
-// False when the DC has nothing to draw on (a window gone, a bitmap deleted).
-inline bool resolveTarget(const DcObject& dc, Target& t) {
-    if (dc.window) return resolveWindowTarget(dc, t);
-    BitmapObject* bm = bitmapOf(dc.state.bitmap);
-    if (!bm) return false;
-    t.surface = &bm->surface;
-    t.originX = t.originY = 0;
-    t.clip = surfaceBounds(bm->surface);
-    t.window = false;
-    t.hwnd = nullptr;
-    return true;
+// The DC's target, resolved again only when it may have moved; null when the DC has nothing to
+// draw on (a window gone, a bitmap deleted). Inline: a grain copy resolves two on every call.
+const Target* resolveTarget(DcObject& dc);
+inline const Target* targetOf(DcObject& dc) {
+    if (dc.targetAt != 0 && (!dc.window || dc.targetAt == windowChanges)) return &dc.target;
+    return resolveTarget(dc);
 }
 inline void damage(const Target& t, const RECT& r) {
-    if (t.window && r.left < r.right && r.top < r.bottom) windowDamaged(t.hwnd, r);
+    if (t.onScreen && r.left < r.right && r.top < r.bottom)
+        screenDamaged(RECT{r.left + t.screenX, r.top + t.screenY, r.right + t.screenX, r.bottom + t.screenY});
 }
 
 // A colour 0x00RRGGBB as a pixel of the format (nearest palette colour for indexed formats).

@@ -157,10 +157,9 @@ void copyRowsSse(Surface& dst, const Surface& src, const BlitArea& a) { copyRows
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 typedef uint64_t Block32 __attribute__((vector_size(32)));
 
-bool hasAvx2() {
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    return avx2;
-}
+// Settled as the program loads: grain copies ask on every call.
+const bool avx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+bool hasAvx2() { return avx2; }
 
 __attribute__((target("avx2"))) void combineAvx2(Rop rop, uint8_t* d, const uint8_t* s, size_t n, uint64_t mask) {
     combineAny<Block32>(rop, d, s, n, mask);
@@ -199,15 +198,14 @@ void fillRow(uint8_t* d, int bpp, int n, uint32_t pixel) {
     }
 }
 
-// Plain copies between surfaces of one format, the effects' grain copies among them.
+}  // namespace
+
 void copySurface(Surface& dst, const Surface& src, const BlitArea& a) {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
     if (hasAvx2()) return copyRowsAvx2(dst, src, a);
 #endif
     copyRowsSse(dst, src, a);
 }
-
-}  // namespace
 
 void convertRow(const PixelConversion& conv, int srcBpp, int dstBpp, const uint8_t* src, uint8_t* dst, int n) {
     using K = PixelConversion::Kind;

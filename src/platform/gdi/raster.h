@@ -99,6 +99,10 @@ inline bool clipBlit(const RECT& dstClip, const RECT* srcClip, const BlitRequest
     return true;
 }
 
+// A plain copy of an area already clipped to both surfaces of one format, the effects' grain
+// copies among them. src may be dst; overlap is handled.
+void copySurface(Surface& dst, const Surface& src, const BlitArea& a);
+
 // Transfers an area already clipped to both surfaces. src may be dst; overlap is handled.
 // src is ignored for operations that read no source.
 void blitSurface(Surface& dst, const Surface* src, const BlitArea& a, Rop rop, const PixelConversion& conv);

@@ -4,17 +4,20 @@
 
 namespace platform {
 
+constinit WindowSurfaces windowSurfaces{nullptr, nullptr};
+
 namespace {
-constinit WindowSurfaces surfaces{nullptr, nullptr};
 constinit ScreenHost host{nullptr, nullptr, nullptr, nullptr};
 }  // namespace
 
-void setWindowSurfaces(const WindowSurfaces& s) { surfaces = s; }
+void setWindowSurfaces(const WindowSurfaces& s) { windowSurfaces = s; }
 void setScreenHost(const ScreenHost& h) { host = h; }
 
-bool windowTarget(HWND hwnd, WindowTarget& target) { return surfaces.target && surfaces.target(hwnd, target); }
-void windowDamaged(HWND hwnd, const RECT& r) {
-    if (surfaces.damaged) surfaces.damaged(hwnd, r);
+// Starts above 0, which no target was resolved at.
+uint64_t windowChanges = 1;
+
+bool windowTarget(HWND hwnd, WindowTarget& target) {
+    return windowSurfaces.target && windowSurfaces.target(hwnd, target);
 }
 
 // The platform's start brings the display, so the screen's questions are answered after it.

@@ -11,19 +11,30 @@
 namespace platform {
 
 // Where a window's device context draws: the top-level window's backing surface, the window's
-// client origin inside it, and the clip rectangle in surface coordinates.
+// client origin inside it, and the clip rectangle in surface coordinates; where the backing lies
+// on the screen, and whether it is shown there (only then do its changes damage the screen).
 struct WindowTarget {
     Surface* surface = nullptr;
     int originX = 0;
     int originY = 0;
     RECT clip{0, 0, 0, 0};
+    int screenX = 0;
+    int screenY = 0;
+    bool shown = false;
 };
 
 struct WindowSurfaces {
     bool (*target)(HWND hwnd, WindowTarget& target);
-    void (*damaged)(HWND hwnd, const RECT& surfaceRect);  // pixels of the backing changed
+    void (*damaged)(const RECT& screenRect);  // pixels of a shown backing changed
 };
 void setWindowSurfaces(const WindowSurfaces& surfaces);
+extern WindowSurfaces windowSurfaces;
+
+// Counts the changes that can move a window target: a window created, destroyed, moved, resized,
+// shown or hidden. Targets resolved at one count hold until it moves on; effects copy thousands
+// of grains to one window in between.
+extern uint64_t windowChanges;
+inline void windowsChanged() { ++windowChanges; }
 
 struct ScreenHost {
     int (*bpp)();  // 4, 8 or 32; opens the display at the first question
@@ -34,7 +45,8 @@ struct ScreenHost {
 void setScreenHost(const ScreenHost& host);
 
 bool windowTarget(HWND hwnd, WindowTarget& target);  // false where there are no windows
-void windowDamaged(HWND hwnd, const RECT& surfaceRect);
+// Pixels of a shown backing changed: only a window target that the user room gave says so.
+inline void screenDamaged(const RECT& screenRect) { windowSurfaces.damaged(screenRect); }
 int displayBpp();
 int screenWidth();
 int screenHeight();

@@ -420,8 +420,9 @@ int DrawText(HDC hDC, LPCSTR lpsz, int cb, LPRECT lprc, UINT fuFormat) {
     }
     const int result = toInt(top - rc.top + total);
 
-    Target t;
-    if (!resolveTarget(*dc, t)) return 0;
+    const Target* target = targetOf(*dc);
+    if (!target) return 0;
+    const Target& t = *target;
     Surface& s = *t.surface;
     RECT clip = t.clip;
     if (!(fuFormat & DT_NOCLIP)) {

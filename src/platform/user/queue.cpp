@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/display/display.h"
+#include "platform/display/headless/record.h"
 #include "platform/display/keys.h"
 #include "platform/kernel/clock.h"
 #include "platform/user/ending.h"
@@ -235,15 +236,36 @@ void takePendingInput() {
     }
 }
 
+// Off-screen under the virtual clock the display brings nothing before its next scripted input,
+// so the polls until then need not ask it: effects poll after every grain, a new millisecond
+// each time. A recording takes its frames as the display is asked, so it is asked every time.
+struct {
+    bool known = false;  // whether `until` holds
+    DWORD until = 0;
+} quietDisplay;
+
+void noteQuietDisplay(DWORD t) {
+    quietDisplay.known = clock().isVirtual() && !display().backend().live() && !recording();
+    uint32_t due;
+    // Nothing scripted: quiet for as far ahead as the clock's readings compare.
+    if (quietDisplay.known) quietDisplay.until = display().backend().nextDue(due) ? due : t + 0x7FFFFFFF;
+}
+
 void pumpInput(int timeoutMs) {
-    display().pump(pendingInput, now(), timeoutMs);
+    const DWORD t = now();
+    if (timeoutMs == 0 && quietDisplay.known && static_cast<int32_t>(t - quietDisplay.until) < 0) {
+        if (!pendingInput.empty()) takePendingInput();
+        return;
+    }
+    display().pump(pendingInput, t, timeoutMs);
+    noteQuietDisplay(t);
     takePendingInput();
 }
 
 // A poll that finds only a paint the caller will not make still leaves the queue idle: rest as
 // an empty poll does, or a polling loop that drops paints would spin.
 void restAfterPoll() {
-    if (clock().isVirtual()) clock().advance(1);
+    if (Clock& c = clock(); c.isVirtual()) c.advance(1);
     else pumpInput(pollsRest() ? 1 : 0);
 }
 
@@ -287,6 +309,7 @@ bool takePaint(MSG& msg, HWND filter) {
 }
 
 bool takeTimer(MSG& msg, HWND filter, bool remove) {
+    if (q.timers.empty()) return false;
     DWORD t = now();
     Timer* best = nullptr;
     for (Timer& tm : q.timers)
@@ -312,6 +335,24 @@ bool nextDeadline(DWORD& deadline) {
         any = true;
     }
     return any;
+}
+
+// A poll of the whole queue that can only rest: the display is quiet, and no input, message,
+// quit, paint or due timer waits. It rests as fetchMessage's empty poll does, without the rest of
+// that path; most polls of an effect are these.
+bool restedIdle(HWND filter, UINT minMsg, UINT maxMsg) {
+    ensureStarted();
+    if (filter || minMsg || maxMsg || !quietDisplay.known) return false;
+    const DWORD t = now();
+    if (static_cast<int32_t>(t - quietDisplay.until) >= 0 || !pendingInput.empty() || !q.posted.empty() || q.quit ||
+        anyAwaitsPaint())
+        return false;
+    for (const Timer& tm : q.timers)
+        if (static_cast<int32_t>(t - tm.due) >= 0) return false;
+    // Last, as it takes the caught signals: an ending session goes the whole way, which sees it.
+    if (sessionEnds()) return false;
+    restAfterPoll();
+    return true;
 }
 
 }  // namespace
@@ -341,13 +382,14 @@ bool fetchMessage(MSG& msg, HWND filter, UINT minMsg, UINT maxMsg, bool remove, 
         bool timerWanted = minMsg == 0 && maxMsg == 0 ? true : (WM_TIMER >= minMsg && WM_TIMER <= maxMsg);
         if (timerWanted && takeTimer(msg, filter, remove)) return true;
 
-        display().flush();
-        DWORD t = now();
+        // Off-screen, where the display is quiet, nothing is presented until someone looks.
+        if (!quietDisplay.known) display().flush();
         if (!block) {
             // An empty poll rests a millisecond, or less when input comes.
             restAfterPoll();
             return false;
         }
+        DWORD t = now();
         DWORD deadline = 0;
         bool any = nextDeadline(deadline);
         if (clock().isVirtual()) {
@@ -395,6 +437,7 @@ BOOL GetMessage(LPMSG msg, HWND hwnd, UINT minMsg, UINT maxMsg) {
 }
 
 BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT minMsg, UINT maxMsg, UINT remove) {
+    if (platform::restedIdle(hwnd, minMsg, maxMsg)) return FALSE;
     MSG m;
     if (!platform::fetchMessage(m, hwnd, minMsg, maxMsg, (remove & PM_REMOVE) != 0, false)) return FALSE;
     if (msg) *msg = m;

@@ -63,25 +63,14 @@ bool shownInTop(Window* w) {
     return true;
 }
 
-// Effects copy thousands of grains to one window between changes to any window, so the last
-// window's target is kept until a window is moved, resized or destroyed.
-uint64_t placesChanged = 0;
-struct {
-    HWND hwnd = nullptr;
-    uint64_t seen = 0;
-    Window* top = nullptr;
-    WindowTarget target;
-} lastTarget;
-
-bool lastTargetIs(HWND hwnd) { return hwnd == lastTarget.hwnd && lastTarget.seen == placesChanged; }
-
 void damageWindow(Window* w) {
     Window* top = topLevelOf(w);
     if (!top || !top->visible) return;
     int ox, oy;
     originInTop(w, ox, oy);
-    RECT r{ox, oy, ox + w->rect.right - w->rect.left, oy + w->rect.bottom - w->rect.top};
-    windowDamaged(top->handle, r);
+    ox += top->rect.left;
+    oy += top->rect.top;
+    display().damage(RECT{ox, oy, ox + w->rect.right - w->rect.left, oy + w->rect.bottom - w->rect.top});
 }
 
 }  // namespace
@@ -189,10 +178,6 @@ void forgetWindow(HWND h) {
 namespace {
 
 bool drawTarget(HWND hwnd, WindowTarget& target) {
-    if (lastTargetIs(hwnd)) {
-        target = lastTarget.target;
-        return true;
-    }
     Window* w = window(hwnd);
     if (!w) return false;
     // Children clip to every parent; a top-level window (every grain of an effect) has none.
@@ -213,16 +198,13 @@ bool drawTarget(HWND hwnd, WindowTarget& target) {
     }
     target.surface = &top->backing;
     target.clip = intersect(clip, RECT{0, 0, top->backing.width, top->backing.height});
-    lastTarget = {hwnd, placesChanged, top, target};
+    target.screenX = top->rect.left;
+    target.screenY = top->rect.top;
+    target.shown = top->visible;
     return true;
 }
 
-void backingDamaged(HWND hwnd, const RECT& r) {
-    Window* top = lastTargetIs(hwnd) ? lastTarget.top : topLevelOf(window(hwnd));
-    if (!top || !top->visible) return;
-    display().damage(RECT{r.left + top->rect.left, r.top + top->rect.top, r.right + top->rect.left,
-                          r.bottom + top->rect.top});
-}
+void screenChanged(const RECT& r) { display().damage(r); }
 
 void composeScreen(Surface& screen, const RECT& r) {
     const int bpp = screen.bytesPerPixel();
@@ -244,7 +226,7 @@ const Surface* windowImage(uintptr_t id) {
 }
 
 // The drawing services and the display ask the windows through these.
-const bool registered = (setWindowSurfaces({drawTarget, backingDamaged}), setWindowImages({composeScreen, windowImage}),
+const bool registered = (setWindowSurfaces({drawTarget, screenChanged}), setWindowImages({composeScreen, windowImage}),
                          true);
 
 }  // namespace
@@ -295,6 +277,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     Window* raw = w.get();
     HWND h = platform::windows().add<HWND>(std::move(w));
     raw->handle = h;
+    platform::windowsChanged();
     if (child) window(parent)->children.push_back(h);
     else platform::zOrder().insert(platform::zOrder().begin(), h);
 
@@ -321,6 +304,7 @@ BOOL ShowWindow(HWND h, int cmd) {
     if (was == show) return was;
     if (!show) platform::damageWindow(w);
     w->visible = show;
+    platform::windowsChanged();
     if (show) w->style |= WS_VISIBLE;
     else w->style &= ~WS_VISIBLE;
     SendMessage(h, WM_SHOWWINDOW, show, 0);
@@ -345,6 +329,7 @@ BOOL DestroyWindow(HWND h) {
     if (w->visible) platform::damageWindow(w);
     if (w->visible && !w->parent) platform::display().windowHidden(platform::id(h));
     w->visible = false;
+    platform::windowsChanged();
     platform::forgetWindow(h);
     SendMessage(h, WM_DESTROY, 0, 0);
     for (HWND c : std::vector<HWND>(w->children)) DestroyWindow(c);
@@ -359,7 +344,7 @@ BOOL DestroyWindow(HWND h) {
     z.erase(std::remove(z.begin(), z.end(), h), z.end());
     platform::setInvalid(w, false);
     platform::windows().remove(h);
-    ++platform::placesChanged;
+    platform::windowsChanged();
     return TRUE;
 }
 
@@ -465,7 +450,7 @@ LONG GetWindowLong(HWND h, int index) {
 BOOL InvalidateRect(HWND h, LPCRECT r, BOOL erase) {
     Window* w = window(h);
     if (!w) return FALSE;
-    RECT client;
+    RECT client{};
     GetClientRect(h, &client);
     RECT a = r ? platform::intersect(*r, client) : client;
     if (platform::isEmpty(a)) return TRUE;
@@ -544,7 +529,7 @@ BOOL MoveWindow(HWND h, int x, int y, int width, int height, BOOL repaint) {
     if (w->visible) platform::damageWindow(w);
     w->rect = RECT{x, y, x + width, y + height};
     if (!w->parent && sized) w->backing.reset(width, height, w->backing.bpp);
-    ++platform::placesChanged;
+    platform::windowsChanged();
     if (!w->parent && w->visible) platform::display().windowPlaced(platform::id(h), w->rect);
     SendMessage(h, WM_MOVE, 0, MAKELPARAM(x, y));
     if (sized) SendMessage(h, WM_SIZE, 0, MAKELPARAM(width, height));
