@@ -22,9 +22,10 @@ findsGuard() {  # ZEPHYR
   [ "$said" = "zephyr: cannot open the display :77" ] || fail "the installed saver did not start its guard: $said"
 }
 # The SDL display, asked for by name, comes from the installed module: the display named is not there.
+# SDL's D-Bus keeps an allocation to the end, which a sanitizer build would report.
 findsSdl() {  # ZEPHYR
   local said
-  said=$(env -u WAYLAND_DISPLAY DISPLAY=:77 ZEPHYR_DISPLAY=sdl ZEPHYR_CONFIG_DIR=$work/plain XDG_RUNTIME_DIR=$work XDG_CACHE_HOME=$work TMPDIR=$work "$1" /s 2>&1) || true
+  said=$(env -u WAYLAND_DISPLAY DISPLAY=:77 ZEPHYR_DISPLAY=sdl ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 ZEPHYR_CONFIG_DIR=$work/plain XDG_RUNTIME_DIR=$work XDG_CACHE_HOME=$work TMPDIR=$work "$1" /s 2>&1) || true
   [ "$said" = "zephyr: cannot open the display :77" ] || fail "the installed saver did not load its SDL display: $said"
 }
 
