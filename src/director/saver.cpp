@@ -273,6 +273,19 @@ static LRESULT Tick(HWND hWnd, WPARAM wParam, LPARAM lParam) {
 static void Create(HWND hWnd) {
     GetIniEntries();
     GetIniSettings();
+    if (ZephyrTracing()) {
+        // The settings the show plays with, the command line's options included.
+        char szName[2 * sizeof(szMessage)];
+        int n = 0;
+        for (const char* c = szMessage; *c; ++c) {
+            if (*c == '"' || *c == '\\') szName[n++] = '\\';
+            szName[n++] = static_cast<unsigned char>(*c) < ' ' ? ' ' : *c;
+        }
+        szName[n] = '\0';
+        ShowTrace("settings",
+                  "\"speed\":%d,\"effects\":%d,\"pause\":%d,\"montage\":%d,\"opponent\":\"%s\",\"bw\":%d",
+                  nSpeed, nSpeedEffects, nPause, nSplatsMax, szName, bCirrus ? 1 : 0);
+    }
     HDC hDC = GetDC(hWnd);
     hDCMask = CreateCompatibleDC(hDC);
     hDCImage = CreateCompatibleDC(hDC);

@@ -1,5 +1,7 @@
 #include "skeleton.h"
 
+#include <cstring>
+
 #include "../resources/ids.h"
 #include "password.h"
 #include "state.h"
@@ -26,8 +28,18 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLi
         fnNextMsgFilterHookFunc = SetWindowsHook(WH_MSGFILTER, fpMessageFilter);
     }
 
-    if (!lstrcmpi(lpszCmdLine, "/s") || !lstrcmpi(lpszCmdLine, "-s") || !lstrcmpi(lpszCmdLine, "s")) {
-        if (AppInit(hInstance, hPrevInstance, nCmdShow, lpszCmdLine)) {
+    // The whole command line is the mode; a saver's switch may also be followed by the show's
+    // options, which begin with a dash.
+    char szMode[4] = "";
+    LPCSTR lpszOptions = lpszCmdLine;
+    while (*lpszOptions && *lpszOptions != ' ') ++lpszOptions;
+    if (lpszOptions - lpszCmdLine < static_cast<int>(sizeof(szMode)) && (!*lpszOptions || lpszOptions[1] == '-'))
+        std::memcpy(szMode, lpszCmdLine, static_cast<size_t>(lpszOptions - lpszCmdLine));
+    BOOL bSaver = !lstrcmpi(szMode, "/s") || !lstrcmpi(szMode, "-s") || !lstrcmpi(szMode, "s");
+    if (bSaver && !SetShowOptions(lpszOptions)) {
+        nExit = 2;
+    } else if (bSaver) {
+        if (AppInit(hInstance, hPrevInstance, nCmdShow, szMode)) {
             MSG msg;
             while (GetMessage(&msg, nullptr, 0, 0)) {
                 TranslateMessage(&msg);

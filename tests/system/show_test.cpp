@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <set>
@@ -183,7 +184,8 @@ std::vector<Line> restartedShow() {
     for (int i = 0; i < 400; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         trace = readTrace(run.trace);
-        auto restart = std::find_if(trace.begin(), trace.end(), [](const Line& l) { return l.at("kind") == "restart"; });
+        auto restart =
+            std::find_if(trace.begin(), trace.end(), [](const Line& l) { return l.at("kind") == "restart"; });
         if (restart != trace.end() && trace.end() - restart > 2000) break;
     }
     kill(pid, SIGKILL);
@@ -276,7 +278,8 @@ TEST(Show, PausesTakeKeysAndButtonsAndAStationaryPictureAlsoGivesWayToAnyMouseMe
             EXPECT_EQ(trace, plain);
             continue;
         }
-        auto handover = std::find_if(trace.begin(), trace.end(), [](const Line& l) { return l.at("kind") == "handover"; });
+        auto handover =
+            std::find_if(trace.begin(), trace.end(), [](const Line& l) { return l.at("kind") == "handover"; });
         ASSERT_NE(handover, trace.end());
         EXPECT_EQ(handover->at("msg"), c.handover);
         EXPECT_LE(std::abs(std::stoll(handover->at("t")) - (t + kStart)), 1);
@@ -303,3 +306,66 @@ TEST(Show, InputAtAnyMomentEndsTheShowWithinATick) {
         EXPECT_LE(std::stoll(trace.back().at("t")), kStart + c.at + 55);
     }
 }
+
+// The settings page xscreensaver makes of its file: every option the file names is taken, wins
+// over "control.ini" for the run (the trace's settings line shows it), and is never stored; an
+// option or a value the show does not take ends the run with 2 before anything is shown.
+TEST(ShowOptions, EveryOptionOfTheXscreensaverFileChangesTheSettingsOfThatRunOnly) {
+    std::ifstream in(ZEPHYR_XSCREENSAVER_FILE);
+    std::stringstream xml;
+    xml << in.rdbuf();
+    const std::string text = xml.str();
+    auto attribute = [](const std::string& element, const std::string& name) {
+        size_t at = element.find(" " + name + "=\"");
+        if (at == std::string::npos) return std::string();
+        at += name.size() + 3;
+        return element.substr(at, element.find('"', at) - at);
+    };
+    const std::string ini = "Speed=1\nEffects Speed=3\nPause=4\nRandom Splats=25\nOpponent=VISITORS\nCirrus Problem=0";
+    auto settings = [&](const std::vector<std::string>& args) {
+        TracedRun run(ini);
+        run.box.env["ZEPHYR_SCRIPT"] = run.box.file("script", at(kStart + 1000, "key a"));
+        std::vector<std::string> all{"/s"};
+        all.insert(all.end(), args.begin(), args.end());
+        Outcome r = run.box.run(all);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(run.box.read(run.box.dir + "/config/control.ini"), "[ScreenSaver.ZEPHYR]\n" + ini + "\n");
+        for (const Line& l : readTrace(run.trace))
+            if (l.at("kind") == "settings") return l;
+        ADD_FAILURE() << "no settings line in the trace";
+        return Line{};
+    };
+    const Line plain = settings({});
+    int options = 0;
+    for (size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1)) {
+        const std::string element = text.substr(at, text.find('>', at) - at);
+        std::string arg = attribute(element, "arg"), set = attribute(element, "arg-set");
+        if (element.rfind("<command", 0) == 0 || (arg.empty() && set.empty())) continue;
+        std::vector<std::string> args;
+        if (!set.empty()) {
+            args = {set};
+        } else {
+            // A value other than the file's default: its highest, or its lowest where that is the default.
+            std::string value = attribute(element, "high");
+            if (element.rfind("<string", 0) == 0) value = "RED SOX";
+            else if (value == attribute(element, "default")) value = attribute(element, "low");
+            args = {arg.substr(0, arg.find(' ')), value};
+        }
+        SCOPED_TRACE(args.front());
+        ++options;
+        EXPECT_NE(settings(args), plain);
+    }
+    EXPECT_EQ(options, 6);
+    // What the show does not take.
+    const std::vector<std::vector<std::string>> wrong{{"-speed", "3"},   {"-pause", "x"},         {"-montage", "0"},
+                                                     {"-opponent", "SIXTEEN LETTERS!"}, {"-sped", "1"}, {"-pause"}};
+    for (std::vector<std::string> bad : wrong) {
+        TracedRun run(ini);
+        bad.insert(bad.begin(), "/s");
+        Outcome r = run.box.run(bad);
+        EXPECT_EQ(r.exitCode, 2) << bad[1];
+        EXPECT_NE(r.err.find("zephyr: "), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
+

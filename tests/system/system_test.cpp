@@ -36,6 +36,8 @@ TEST(System, SwitchesChooseSaverOrSetupByTheWholeCommandLine) {
         {{"/s"}, 0, true},   {{"-S"}, 0, true},     {{"s"}, 0, true},          {{"/C"}, 1, false},
         {{"-c"}, 1, false},  {{"c"}, 1, false},     {{}, 1, false},            {{" /s"}, 1, false},
         {{"/s "}, 1, false}, {{"/c:42"}, 1, false}, {{"/s", "x"}, 1, false},   {{"/x"}, 1, false},
+        // The show's options after the saver's switch (xscreensaver's settings of the hack).
+        {{"/s", "-pause", "2"}, 0, true},
     };
     for (const Case& c : cases) {
         Sandbox box;

@@ -138,6 +138,25 @@ bool anotherSaverRuns() {
     return false;
 }
 
+// The program's mode switches, as it compares the first word of its command line.
+bool isSaverSwitch(const std::string& w) {
+    return !lstrcmpi(w.c_str(), "/s") || !lstrcmpi(w.c_str(), "-s") || !lstrcmpi(w.c_str(), "s");
+}
+bool isSetupSwitch(const std::string& w) {
+    return !lstrcmpi(w.c_str(), "/c") || !lstrcmpi(w.c_str(), "-c") || !lstrcmpi(w.c_str(), "c");
+}
+
+// An argument as a word of the command line: quoted where it holds a space or a quote.
+std::string quoted(const std::string& a) {
+    if (a.find_first_of(" \t\"") == std::string::npos && !a.empty()) return a;
+    std::string q = "\"";
+    for (char c : a) {
+        if (c == '"' || c == '\\') q += '\\';
+        q += c;
+    }
+    return q + "\"";
+}
+
 bool parseWindowId(const std::string& text, unsigned long& id) {
     bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
     const std::string digits = hex ? text.substr(2) : text;
@@ -180,13 +199,16 @@ void start() {
     std::string seed = !options.seed.empty() ? options.seed : env("ZEPHYR_SEED");
     std::string trace = !options.trace.empty() ? options.trace : env("ZEPHYR_TRACE");
     std::string rest = env("ZEPHYR_REST");
-    if (!rest.empty() && rest != "on" && rest != "off") startFailed("ZEPHYR_REST must be on or off, not \"" + rest + "\"");
+    if (!rest.empty() && rest != "on" && rest != "off")
+        startFailed("ZEPHYR_REST must be on or off, not \"" + rest + "\"");
     setPollsRest(rest != "off");
     if (!options.record.empty() || !options.seconds.empty() || !options.size.empty())
-        if (std::string error; !planRecording(options.record, options.seconds, options.size, displayKind, clockKind, error))
+        if (std::string error;
+            !planRecording(options.record, options.seconds, options.size, displayKind, clockKind, error))
             startFailed(error);
     if (clockKind.empty()) clockKind = "real";
-    if (clockKind != "real" && clockKind != "virtual") startFailed("ZEPHYR_CLOCK must be real or virtual, not \"" + clockKind + "\"");
+    if (clockKind != "real" && clockKind != "virtual")
+        startFailed("ZEPHYR_CLOCK must be real or virtual, not \"" + clockKind + "\"");
     // Every value is judged before the display's presence, so that a mistake is named as such.
     if (!seed.empty()) {
         char* end = nullptr;
@@ -198,23 +220,28 @@ void start() {
     }
     std::string scale = env("ZEPHYR_SCALE");
     if (scale.size() == 1 && scale[0] >= '1' && scale[0] <= '4') screen.scale = scale[0] - '0';
-    else if (!scale.empty() && scale != "auto") startFailed("ZEPHYR_SCALE must be auto, 1, 2, 3 or 4, not \"" + scale + "\"");
+    else if (!scale.empty() && scale != "auto")
+        startFailed("ZEPHYR_SCALE must be auto, 1, 2, 3 or 4, not \"" + scale + "\"");
     std::string host = !options.windowId.empty() ? options.windowId : options.root ? env("XSCREENSAVER_WINDOW") : "";
     if (!host.empty() && !parseWindowId(host, screen.hostWindow))
         startFailed("an X window id is a decimal or 0x hexadecimal number, not \"" + host + "\"");
     std::string error;
     // Read whole now, so that a script that cannot be read or parsed fails before the program runs.
-    if (std::vector<ScriptInput> input; !scriptPath.empty() && !readScript(scriptPath, input, error)) startFailed(error);
+    if (std::vector<ScriptInput> input; !scriptPath.empty() && !readScript(scriptPath, input, error))
+        startFailed(error);
     if (displayKind.empty()) {
         if (env("DISPLAY").empty() && env("WAYLAND_DISPLAY").empty())
-            startFailed("no display: DISPLAY and WAYLAND_DISPLAY are unset (ZEPHYR_DISPLAY=headless:1280x720x32 runs off-screen)");
+            startFailed(
+                "no display: DISPLAY and WAYLAND_DISPLAY are unset (ZEPHYR_DISPLAY=headless:1280x720x32 runs "
+                "off-screen)");
         // Xlib where there is an X server, SDL for Wayland alone.
         displayKind = env("DISPLAY").empty() ? "sdl" : "x11";
     }
     // Judged now, so that a bad kind fails before the program runs; the display opens at its first use.
     if (!validDisplayKind(displayKind, scriptPath, error)) startFailed(error);
     if (options.root || !host.empty()) {
-        if (!realScreen(displayKind)) startFailed("-root and -window-id play in an X window: they need the x11 display");
+        if (!realScreen(displayKind))
+            startFailed("-root and -window-id play in an X window: they need the x11 display");
         screen.hosted = true;
     }
     // Run by the guard of a locked screen, in its window: our input comes from it.
@@ -302,25 +329,28 @@ int RunWinMain(int argc, char** argv, WINMAINPROC winMain) {
             continue;
         }
         // The modes' switches never begin so: a mistyped option must not open the setup dialog.
-        if (a.starts_with("--")) platform::startFailed("no option " + a.substr(0, a.find('=')) + "; zephyr --help lists them");
+        if (a.starts_with("--"))
+            platform::startFailed("no option " + a.substr(0, a.find('=')) + "; zephyr --help lists them");
         rest.push_back(a);
     }
     std::string cmdLine;
-    for (const std::string& r : rest) cmdLine += (cmdLine.empty() ? "" : " ") + r;
+    for (const std::string& r : rest) cmdLine += (cmdLine.empty() ? "" : " ") + platform::quoted(r);
     if (!platform::options.record.empty()) {
         if (!cmdLine.empty()) platform::startFailed("--record plays the saver itself; leave out \"" + cmdLine + "\"");
         cmdLine = "/s";
     }
     platform::ensureStarted();  // bad options fail here, before the program runs
-    // A hack plays the saver; xscreensaver runs one in each monitor's window at once.
+    // A hack plays the saver, with the show's options that follow; xscreensaver runs one in each
+    // monitor's window at once.
     const bool hosted = platform::screen.hosted;
-    if (hosted && cmdLine.empty()) cmdLine = "/s";
+    const std::string first = cmdLine.substr(0, cmdLine.find(' '));
+    if (hosted && !platform::isSaverSwitch(first) && !platform::isSetupSwitch(first))
+        cmdLine = cmdLine.empty() ? "/s" : "/s " + cmdLine;
     // The other copy that counts is a saver on the same screen, and only a saver yields to it: a
     // setup dialog, a headless run and a hack (in each of xscreensaver's windows) neither yield
     // nor hold a saver off. Before anything can open the display, so that a second saver shows
     // nothing at all.
-    const char* line = cmdLine.c_str();
-    const bool saver = !lstrcmpi(line, "/s") || !lstrcmpi(line, "-s") || !lstrcmpi(line, "s");
+    const bool saver = platform::isSaverSwitch(cmdLine.substr(0, cmdLine.find(' ')));
     const bool onScreen = platform::realScreen(platform::displayKind) && !hosted;
     HINSTANCE prev = saver && onScreen && platform::anotherSaverRuns() ? platform::instanceHandle(2) : nullptr;
     int code = winMain(GetModuleInstance(), prev, cmdLine.data(), 1);

@@ -97,7 +97,8 @@ void X11Backend::present(const Surface& screen, const RECT* rects, int count) {
         // Composed in place: the rectangles are put as they are.
         for (int i = 0; i < count; ++i) {
             const RECT& r = rects[i];
-            frame_.put(cover_, gc_, r.left, r.top, r.right - r.left, r.bottom - r.top, screen_.x + r.left, screen_.y + r.top);
+            frame_.put(cover_, gc_, r.left, r.top, r.right - r.left, r.bottom - r.top, screen_.x + r.left,
+                       screen_.y + r.top);
         }
         flush(d_);
         return;
@@ -110,7 +111,8 @@ Surface* X11Backend::screenImage() {
     if (frame_.width() != screen_.w || frame_.height() != screen_.h) {
         if (!frame_.make(d_, visual_, depth_, screen_.w, screen_.h, shm_)) return nullptr;
     }
-    frameView_.borrow(reinterpret_cast<uint8_t*>(frame_.row(0)), frame_.width(), frame_.height(), 32, frame_.rowBytes());
+    frameView_.borrow(reinterpret_cast<uint8_t*>(frame_.row(0)), frame_.width(), frame_.height(), 32,
+                      frame_.rowBytes());
     return &frameView_;
 }
 
@@ -150,7 +152,8 @@ void X11Backend::show(Window to, XFrame& frame, const Viewport& v, const Surface
                 if (!direct_) {
                     uint32_t c[3] = {(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF};
                     p = 0;
-                    for (int k = 0; k < 3; ++k) p |= (bits_[k] >= 8 ? c[k] << (bits_[k] - 8) : c[k] >> (8 - bits_[k])) << shifts_[k];
+                    for (int k = 0; k < 3; ++k)
+                        p |= (bits_[k] >= 8 ? c[k] << (bits_[k] - 8) : c[k] >> (8 - bits_[k])) << shifts_[k];
                 }
                 dst[x] = p;
             }

@@ -45,7 +45,8 @@ int modeRate(const XRRScreenResources* res, RRMode id) {
     for (int i = 0; i < res->nmode; ++i) {
         const XRRModeInfo& m = res->modes[i];
         if (m.id == id && m.hTotal && m.vTotal)
-            return static_cast<int>((m.dotClock + m.hTotal * m.vTotal / 2) / (static_cast<double>(m.hTotal) * m.vTotal));
+            return static_cast<int>((m.dotClock + m.hTotal * m.vTotal / 2) /
+                                    (static_cast<double>(m.hTotal) * m.vTotal));
     }
     return 0;
 }
@@ -160,8 +161,9 @@ Window X11Backend::makeWindow(int x, int y, int w, int h, bool covering) {
     a.background_pixel = BlackPixel(d_, screenNo_);
     a.event_mask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
                    FocusChangeMask | ExposureMask | StructureNotifyMask;
-    Window win = XCreateWindow(d_, root_, x, y, static_cast<unsigned>(std::max(w, 1)), static_cast<unsigned>(std::max(h, 1)),
-                               0, CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &a);
+    Window win =
+        XCreateWindow(d_, root_, x, y, static_cast<unsigned>(std::max(w, 1)), static_cast<unsigned>(std::max(h, 1)), 0,
+                      CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &a);
     XSizeHints* hints = XAllocSizeHints();
     hints->flags = USPosition | PPosition | PMinSize | PMaxSize;
     hints->x = x;
@@ -194,7 +196,8 @@ Window X11Backend::makeWindow(int x, int y, int w, int h, bool covering) {
 void X11Backend::setTitle(Window w, const std::string& title) {
     XStoreName(d_, w, title.c_str());
     XChangeProperty(d_, w, XInternAtom(d_, "_NET_WM_NAME", False), XInternAtom(d_, "UTF8_STRING", False), 8,
-                    PropModeReplace, reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(title.data()),
+                    static_cast<int>(title.size()));
 }
 
 void X11Backend::cover() {
@@ -252,7 +255,8 @@ void X11Backend::placeWindow(uintptr_t id, const RECT& r) {
     hints->min_height = hints->max_height = h;
     XSetWMNormalHints(d_, o->window, hints);
     XFree(hints);
-    XMoveResizeWindow(d_, o->window, o->x, o->y, static_cast<unsigned>(std::max(w, 1)), static_cast<unsigned>(std::max(h, 1)));
+    XMoveResizeWindow(d_, o->window, o->x, o->y, static_cast<unsigned>(std::max(w, 1)),
+                      static_cast<unsigned>(std::max(h, 1)));
     if (o->view.w != w || o->view.h != h) o->frame.release();
     o->view.set(0, 0, w, h, r.right - r.left, r.bottom - r.top);
     flush(d_);

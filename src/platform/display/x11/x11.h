@@ -38,7 +38,9 @@ public:
     void release();
     int width() const { return image_ ? image_->width : 0; }
     int height() const { return image_ ? image_->height : 0; }
-    uint32_t* row(int y) { return reinterpret_cast<uint32_t*>(image_->data + static_cast<long>(y) * image_->bytes_per_line); }
+    uint32_t* row(int y) {
+        return reinterpret_cast<uint32_t*>(image_->data + static_cast<long>(y) * image_->bytes_per_line);
+    }
     int rowBytes() const { return image_->bytes_per_line; }
     void put(Drawable to, GC gc, int x, int y, int w, int h, int toX, int toY);
 
@@ -154,8 +156,8 @@ private:
     bool windowManager_ = false;
     Window pendingFocus_ = 0;  // to take the keyboard once it is mapped
     bool coverMapped_ = false;
-    int64_t readAtMs_ = -1;
-    std::unique_ptr<GuardLink> guard_;  // the lock's guard, where it holds the screen and brings our input  // the last look at the socket, to the millisecond
+    int64_t readAtMs_ = -1;  // the last look at the socket, to the millisecond
+    std::unique_ptr<GuardLink> guard_;  // the lock's guard, where it holds the screen and brings our input
 };
 
 }  // namespace platform
