@@ -65,6 +65,11 @@ bool X11Backend::open(std::string& error) {
     root_ = RootWindow(d_, screenNo_);
     visual_ = DefaultVisual(d_, screenNo_);
     depth_ = DefaultDepth(d_, screenNo_);
+    // Images are put 32 bits a pixel; a shallower screen is SDL's to draw on.
+    if (depth_ < 24) {
+        error = "the X display is " + std::to_string(depth_) + " bits deep; --display=sdl shows on it";
+        return false;
+    }
     direct_ = depth_ >= 24 && visual_->red_mask == 0xFF0000 && visual_->green_mask == 0xFF00 &&
               visual_->blue_mask == 0xFF;
     const unsigned long masks[3] = {visual_->red_mask, visual_->green_mask, visual_->blue_mask};
@@ -151,7 +156,7 @@ X11Backend::~X11Backend() {
     }
     if (cover_ && !host_) XDestroyWindow(d_, cover_);
     if (blank_) XFreeCursor(d_, blank_);
-    XFreeGC(d_, gc_);
+    if (gc_) XFreeGC(d_, gc_);
     XCloseDisplay(d_);
 }
 
