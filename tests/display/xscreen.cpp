@@ -22,11 +22,17 @@
 //                                        asked) and, every EVERY ms for FOR ms, maps it again and
 //                                        raises it; 20 ms after each, looks whether any pixel of
 //                                        it shows, and prints "shown N of M" at the end
-//   xscreen measure [--run MS] [--cpu] -- PROGRAM [ARGS...]
+//   xscreen measure [--run MS] [--cpu] [--settle MS] [--server PID] [--maps FILE] -- PROGRAM [ARGS...]
 //       starts PROGRAM and prints cover_ms (until no pixel of the root's colour is left in five
 //       rows across the screen), exit_ms (from a 'q' key to the end of the process), peak_kb (its
 //       peak resident memory), cpu_per_s (with --cpu: its CPU seconds per wall second during the
-//       MS after covering) and status (its exit code)
+//       run after covering, less the first --settle MS of it), server_cpu_per_s (with --server:
+//       the same of the process PID, the X server, over the same span) and status (its exit code);
+//       with --maps, copies its memory map into FILE before the key
+//   xscreen painted [--stable MS] -- PROGRAM [ARGS...]
+//       starts PROGRAM and prints painted_ms: from the start until a window of its own (by
+//       _NET_WM_PID), mapped, first shows the pixels it then keeps for MS (300 by default), not
+//       all of one colour; then ends it (SIGTERM) and prints status
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -351,14 +357,19 @@ double cpuSeconds(pid_t pid) {
 }
 
 int measure(int argc, char** argv) {
-    double runMs = 1000;
+    double runMs = 1000, settleMs = 0;
     bool cpu = false;
+    pid_t server = 0;
+    const char* maps = nullptr;
     int i = 0;
     for (; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--run") && i + 1 < argc) runMs = std::atof(argv[++i]);
         else if (!std::strcmp(argv[i], "--cpu")) cpu = true;
+        else if (!std::strcmp(argv[i], "--settle") && i + 1 < argc) settleMs = std::atof(argv[++i]);
+        else if (!std::strcmp(argv[i], "--server") && i + 1 < argc) server = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--maps") && i + 1 < argc) maps = argv[++i];
         else if (!std::strcmp(argv[i], "--")) { ++i; break; }
-        else die("measure [--run MS] [--cpu] -- PROGRAM [ARGS...]");
+        else die("measure [--run MS] [--cpu] [--settle MS] [--server PID] [--maps FILE] -- PROGRAM [ARGS...]");
     }
     if (i >= argc) die("no program to measure");
 
@@ -390,9 +401,17 @@ int measure(int argc, char** argv) {
         die("the screen was not covered within 10 s");
     }
 
-    double cpuStart = cpu ? cpuSeconds(pid) : 0, wallStart = nowMs();
-    sleepMs(runMs);
-    double cpuPerSecond = cpu ? (cpuSeconds(pid) - cpuStart) / ((nowMs() - wallStart) / 1000) : 0;
+    sleepMs(std::min(settleMs, runMs));
+    double cpuStart = cpu ? cpuSeconds(pid) : 0, serverStart = server ? cpuSeconds(server) : 0, wallStart = nowMs();
+    sleepMs(runMs - std::min(settleMs, runMs));
+    double wallSeconds = (nowMs() - wallStart) / 1000;
+    double cpuPerSecond = cpu ? (cpuSeconds(pid) - cpuStart) / wallSeconds : 0;
+    double serverPerSecond = server ? (cpuSeconds(server) - serverStart) / wallSeconds : 0;
+    if (maps) {
+        std::ifstream in("/proc/" + std::to_string(pid) + "/maps");
+        std::ofstream out(maps);
+        if (!(out << in.rdbuf())) die(std::string("cannot write ") + maps);
+    }
 
     // 'q' ends the saver (any key does) and a screen hack in a window of its own alike.
     KeyCode q = XKeysymToKeycode(s.d, XK_q);
@@ -413,7 +432,113 @@ int measure(int argc, char** argv) {
 
     std::printf("cover_ms=%.1f exit_ms=%.1f peak_kb=%ld", covered, exited, ru.ru_maxrss);
     if (cpu) std::printf(" cpu_per_s=%.3f", cpuPerSecond);
+    if (server) std::printf(" server_cpu_per_s=%.3f", serverPerSecond);
     std::printf(" status=%d\n", WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+    return 0;
+}
+
+// The viewable window, a top-level or a window manager's frame's child, that the process says is
+// its own; None while there is none.
+Window windowOf(Screen& s, pid_t pid) {
+    Atom pidAtom = XInternAtom(s.d, "_NET_WM_PID", False);
+    auto owned = [&](Window w) {
+        Atom type;
+        int format;
+        unsigned long n, after;
+        unsigned char* data = nullptr;
+        bool mine = XGetWindowProperty(s.d, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &n, &after,
+                                       &data) == Success &&
+                    data && n == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid;
+        if (data) XFree(data);
+        XWindowAttributes a;
+        return mine && XGetWindowAttributes(s.d, w, &a) && a.map_state == IsViewable;
+    };
+    Window found = None, rootReturn, parent, *tops = nullptr;
+    unsigned nTops = 0;
+    if (!XQueryTree(s.d, s.root, &rootReturn, &parent, &tops, &nTops)) return None;
+    for (unsigned t = 0; t < nTops && found == None; ++t) {
+        if (owned(tops[t])) {
+            found = tops[t];
+            break;
+        }
+        Window* kids = nullptr;
+        unsigned nKids = 0;
+        if (!XQueryTree(s.d, tops[t], &rootReturn, &parent, &kids, &nKids)) continue;
+        for (unsigned k = 0; k < nKids && found == None; ++k)
+            if (owned(kids[k])) found = kids[k];
+        if (kids) XFree(kids);
+    }
+    if (tops) XFree(tops);
+    return found;
+}
+
+// What the window shows, as the server's bytes with its size in front; empty while it cannot be read.
+std::string contents(Screen& s, Window w) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(s.d, w, &a) || a.map_state != IsViewable) return {};
+    XImage* img = XGetImage(s.d, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+    if (!img) return {};
+    std::string bytes = std::to_string(a.width) + "x" + std::to_string(a.height) + ":";
+    bytes.append(img->data, static_cast<size_t>(img->bytes_per_line) * img->height);
+    bool oneColour = true;
+    unsigned long first = XGetPixel(img, 0, 0);
+    for (int y = 0; y < img->height && oneColour; ++y)
+        for (int x = 0; x < img->width && oneColour; ++x) oneColour = XGetPixel(img, x, y) == first;
+    XDestroyImage(img);
+    return oneColour ? std::string() : bytes;
+}
+
+int painted(int argc, char** argv) {
+    double stableMs = 300;
+    int i = 0;
+    for (; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--stable") && i + 1 < argc) stableMs = std::atof(argv[++i]);
+        else if (!std::strcmp(argv[i], "--")) { ++i; break; }
+        else die("painted [--stable MS] -- PROGRAM [ARGS...]");
+    }
+    if (i >= argc) die("no program to measure");
+
+    Screen s;
+    // The window may go or change between looking for it and reading it: that only means "not yet".
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    double start = nowMs();
+    pid_t pid = fork();
+    if (pid == 0) {
+        execvp(argv[i], argv + i);
+        _exit(127);
+    }
+    if (pid < 0) die("cannot start the program");
+    Window win = None;
+    std::string last;
+    double lastSince = -1, painted = -1;
+    for (int status; nowMs() - start < 10000; sleepMs(1)) {
+        if (waitpid(pid, &status, WNOHANG) == pid) die("the program ended before its window was painted");
+        if (win == None) win = windowOf(s, pid);
+        if (win == None) continue;
+        std::string now = contents(s, win);
+        double at = nowMs() - start;
+        if (now != last) {
+            last = now;
+            lastSince = at;
+        } else if (!last.empty() && at - lastSince >= stableMs) {
+            painted = lastSince;
+            break;
+        }
+    }
+    if (painted < 0) {
+        kill(pid, SIGKILL);
+        die("no window of the program was painted within 10 s");
+    }
+
+    kill(pid, SIGTERM);
+    int status = 0;
+    for (double asked = nowMs(); waitpid(pid, &status, WNOHANG) != pid; sleepMs(1))
+        if (nowMs() - asked > 5000) {
+            kill(pid, SIGKILL);
+            die("the program did not end within 5 s of SIGTERM");
+        }
+    std::printf("painted_ms=%.1f status=%d\n", painted,
+                WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
     return 0;
 }
 
@@ -431,11 +556,12 @@ int main(int argc, char** argv) {
     if (verb == "grab" && (argc == 3 || (argc == 4 && !std::strcmp(argv[3], "keyboard"))))
         return grab(std::atoi(argv[2]), argc == 4);
     if (verb == "measure") return measure(argc - 2, argv + 2);
+    if (verb == "painted") return painted(argc - 2, argv + 2);
     if (verb == "shot" && argc == 3) return shot(argv[2]);
     if (verb == "lower" && argc == 3) return lower(argv[2]);
     if (verb == "showdesktop" && argc == 2) return showDesktop();
     if (verb == "pester" && (argc == 6 || (argc == 7 && !std::strcmp(argv[6], "override"))))
         return pester(argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5]), argc == 7);
     die("usage: xscreen paint RRGGBB | panel RRGGBB normal|dock H | window RRGGBB WxH+X+Y [focus] |"
-        " count RRGGBB [AREA] | cursor | focus | grab MS [keyboard] | measure ...");
+        " count RRGGBB [AREA] | cursor | focus | grab MS [keyboard] | measure ... | painted ...");
 }

@@ -122,7 +122,8 @@ bool Display::reformat(const std::string& kind, std::string& error) {
 }
 
 void Display::close() {
-    screen_.own();
+    // The screen's image goes with the backend; the stand-in starts from fresh (untouched) pages.
+    if (screen_.data.borrowed()) screen_.reset(width_, height_, bpp_);
     std::string error;
     backend_ = makeHeadlessBackend(width_, height_, "", 0, error);
     newBackend();

@@ -83,10 +83,6 @@ struct Surface {
         stride = rowBytes;
         data = PixelBuffer::borrow(p, static_cast<size_t>(rowBytes) * h);
     }
-    // Its own copy of pixels it borrowed, before their owner lets them go.
-    void own() {
-        if (data.borrowed()) data = PixelBuffer(data);
-    }
     int bytesPerPixel() const { return bpp == 32 ? 4 : 1; }
     uint8_t* row(int y) { return data.data() + static_cast<size_t>(y) * stride; }
     const uint8_t* row(int y) const { return data.data() + static_cast<size_t>(y) * stride; }
