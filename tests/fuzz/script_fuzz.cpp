@@ -23,7 +23,7 @@ bool wellFormed(const platform::InputEvent& e) {
     switch (e.kind) {
         case E::Key: return e.vk > 0 && e.vk < 256;
         case E::Button: return e.button >= 0 && e.button <= 2;
-        case E::MoveBy: case E::MoveTo: return true;
+        case E::MoveBy: case E::MoveTo: case E::FocusLost: return true;  // focusout
         case E::Snapshot: return !e.path.empty() && e.path.find_first_of(" \t") == std::string::npos;
         default: return false;
     }
