@@ -14,8 +14,8 @@ tree() {
     echo '#pragma once' >"$tmp/src/platform/include/platform/win.h"
     echo '#include "platform/win.h"' >"$tmp/src/platform/gdi/dc.cpp"
     echo '#include "platform/win.h"' >"$tmp/src/shell/skeleton.cpp"
-    for spec in "$@"; do
-        printf '%b\n' "${spec#*=}" >>"$tmp/src/${spec%%=*}"
+    for entry in "$@"; do
+        printf '%b\n' "${entry#*=}" >>"$tmp/src/${entry%%=*}"
     done
 }
 # expect STATUS TEXT: the checker's status, and a line of its output.

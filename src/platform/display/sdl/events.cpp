@@ -79,10 +79,7 @@ const Viewport* SdlBackend::windowOf(Uint32 sdlId, uintptr_t& id) const {
 }
 
 void SdlBackend::place(const Viewport& v, int wx, int wy, InputEvent& e) const {
-    if (&v == &screen_ && !host_) {
-        wx = v.x + ((wx - v.x) % v.w + v.w) % v.w;
-        wy = v.y + ((wy - v.y) % v.h + v.h) % v.h;
-    }
+    if (&v == &screen_ && !host_) v.fold(wx, wy);
     e.x = v.oursX(wx);
     e.y = v.oursY(wy);
 }

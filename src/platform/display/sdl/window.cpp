@@ -12,18 +12,6 @@
 
 namespace platform {
 
-namespace {
-
-// Screen pixels per pixel of ours: as asked, else the most that keep 720 rows or more.
-int pickScale(int asked, int height) {
-    if (asked) return std::clamp(asked, 1, std::max(height, 1));
-    int s = 4;
-    while (s > 1 && height / s < 720) --s;
-    return s;
-}
-
-}  // namespace
-
 bool SdlBackend::open(std::string& error) {
     // A screen saver must never keep the desktop from blanking the monitor.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");

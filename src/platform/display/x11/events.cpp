@@ -77,12 +77,7 @@ const Viewport* X11Backend::viewOf(Window w, uintptr_t& id) {
 }
 
 void X11Backend::place(const Viewport& v, int wx, int wy, InputEvent& e) const {
-    // Over the monitors the show leaves black, the pointer is folded onto the show's, so that
-    // moving it there is movement the saver sees.
-    if (&v == &screen_ && !host_) {
-        wx = v.x + ((wx - v.x) % v.w + v.w) % v.w;
-        wy = v.y + ((wy - v.y) % v.h + v.h) % v.h;
-    }
+    if (&v == &screen_ && !host_) v.fold(wx, wy);
     e.x = v.oursX(wx);
     e.y = v.oursY(wy);
 }

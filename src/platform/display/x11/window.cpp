@@ -19,15 +19,6 @@ namespace platform {
 
 namespace {
 
-// Screen pixels per pixel of ours: as asked, else the most that keep 720 rows or more.
-int pickScale(int height) {
-    int asked = screenOptions().scale;
-    if (asked) return std::clamp(asked, 1, std::max(height, 1));
-    int s = 4;
-    while (s > 1 && height / s < 720) --s;
-    return s;
-}
-
 int maskShift(unsigned long mask) {
     int s = 0;
     while (mask && !(mask & 1)) mask >>= 1, ++s;
@@ -87,7 +78,7 @@ bool X11Backend::open(std::string& error) {
     XkbSetDetectableAutoRepeat(d_, True, nullptr);
     if (screenOptions().hosted) return openHost(error);
     readMonitors();
-    scale_ = pickScale(primary_.h);
+    scale_ = pickScale(screenOptions().scale, primary_.h);
     w_ = primary_.w / scale_;
     h_ = primary_.h / scale_;
     screen_.set(primary_.x - all_.x, primary_.y - all_.y, primary_.w, primary_.h, w_, h_);
@@ -376,7 +367,7 @@ bool X11Backend::openHost(std::string& error) {
     depth_ = a.depth;
     direct_ = depth_ >= 24 && visual_->red_mask == 0xFF0000 && visual_->green_mask == 0xFF00 &&
               visual_->blue_mask == 0xFF;
-    scale_ = pickScale(a.height);
+    scale_ = pickScale(screenOptions().scale, a.height);
     w_ = std::max(a.width / scale_, 1);
     h_ = std::max(a.height / scale_, 1);
     screen_.set(0, 0, a.width, a.height, w_, h_);
