@@ -30,6 +30,7 @@ short fxDelay(LPFXEFFECTSTRUC fx) {
     short iRetcode = FX_OK;
     DWORD dwStart = timeGetTime();
     MSG keymsg;
+    ZephyrPollsWaitUntil(dwStart + fx->dwDelay + 1);
 
     // At least one poll; an empty poll rests until the clock moves on.
     do {

@@ -61,6 +61,7 @@ static LRESULT BreakOut(HWND hWnd, WPARAM wParam, LPARAM lParam) {
 // picture gives way to any mouse message; a finished montage or quilt only to real movement.
 static UINT PauseLoop(DWORD dwTime, BOOL bMovementTest) {
     MSG keymsg;
+    ZephyrPollsWaitUntil(dwTime);
     while (GetTickCount() < dwTime) {
         GetCursorPos(&pCurrMousePos);
         if (!PeekMessage(&keymsg, nullptr, 0, 0, PM_REMOVE)) continue;
@@ -341,6 +342,17 @@ static void Destroy(HWND hWnd) {
     }
 }
 
+// The screen changed (its monitors did) and the window with it: the show starts again on it, as
+// after an interruption. The cursor stayed where it was on the monitors, which may put it
+// elsewhere on the screen: no movement.
+static void Resized(short cx, short cy) {
+    cxSize = cx;
+    cySize = cy;
+    bFirstShot = 1;
+    GetCursorPos(&pFirstMousePos);
+    pCurrMousePos = pFirstMousePos;  // as the poll that brought the change left it
+}
+
 static LRESULT RealizeImagePalette(HWND hWnd) {
     UINT f = 0;
     HDC hDC = GetDC(hWnd);
@@ -364,6 +376,9 @@ LRESULT CALLBACK ScreenSaverProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lPar
             break;
         case WM_ERASEBKGND:
             return 0;
+        case WM_SIZE:
+            Resized(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+            break;
         case WM_TIMER:
             return Tick(hWnd, wParam, lParam);
         case WM_PALETTECHANGED:

@@ -463,3 +463,17 @@ TEST(Show, WhileAnotherWindowHasTheFocusTicksDrawNothingAndTheShowRestartsAfter)
         CHECK(bFirstShot == 0 && bFirstPass == 1);
     });
 }
+
+TEST(Show, AWindowResizedWithTheScreenRestartsTheShowOnItsSizeAndTheCursorIsNoMovement) {
+    inChild([] {
+        HWND h = startSaver("");
+        runTicks(h, 1);  // the opening
+        // The monitors changed: the cursor is elsewhere on the screen, and the window resized.
+        SetCursorPos(100, 50);
+        MoveWindow(h, 0, 0, 320, 240, TRUE);
+        CHECK(cxSize == 320 && cySize == 240 && bFirstShot == 1);
+        CHECK(pFirstMousePos.x == 100 && pFirstMousePos.y == 50 && !MouseMoved());
+        runTicks(h, 1);
+        CHECK(bFirstShot == 0 && bBreakOut == 0);
+    });
+}

@@ -6,17 +6,9 @@
 # Usage: monitors.sh ZEPHYR XSCREEN
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-skip() { echo "SKIPPED: $*"; exit 77; }
-[ "$(id -u)" = 0 ] || skip "Xorg with the dummy video driver needs root"
-command -v Xorg >/dev/null || skip "no Xorg (Debian: xserver-xorg-core)"
-command -v xrandr >/dev/null || skip "no xrandr (Debian: x11-xserver-utils)"
-[ -e /usr/lib/xorg/modules/drivers/dummy_drv.so ] || skip "no dummy video driver (Debian: xserver-xorg-video-dummy)"
 . "$here/lib.sh" "$@"
-mkdir "$work/conf.d"  # empty: no snippet of the system's own comes in
-# Shares the console it was started from and never switches away from it.
-startServer Xorg -config "$here/dummy-xorg.conf" -configdir "$work/conf.d" -sharevts -novtswitch \
-            -logfile "$work/xorg.log" ||
-  skip "Xorg did not start: $(sed -n '/Fatal server error/{n;p;q}' "$work/server.log" 2>/dev/null)"
+. "$here/dummy-xorg.sh"
+startDummyXorg "$here/dummy-xorg.conf"
 primary=1280x720+0+0
 second=1024x768+1280+0
 monitors=$(xrandr --listmonitors)

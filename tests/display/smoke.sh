@@ -3,7 +3,9 @@
 # a panel put up before it included, hides the pointer, takes the pointer's place as it finds it
 # (away from the centre, reported late) without seeing a movement, runs on by itself, and ends
 # with exit code 0 on a key, leaving the keyboard to others; a second run ends on a real movement,
-# and a protected third one only on its password, set by keys and clicks in the setup dialog.
+# and a protected third one only on its password, set by keys and clicks in the setup dialog,
+# whose boxes the window manager offers no minimising or maximising of; where none runs, each
+# dialog draws its own frame and caption in its window.
 # Usage: smoke.sh ZEPHYR XSCREEN [openbox]
 set -u
 . "$(dirname "$0")/lib.sh" "$@"
@@ -77,7 +79,19 @@ waitEnded "a movement"
 # With a password, a key brings up the prompt over the show: a wrong entry lets the show go on,
 # the right one ends it. The password is set through the setup dialog, by keys and clicks: a
 # window of the desktop's own, sized to the dialog, with its boxes as further windows over it.
-# Places within the dialog are its controls' places in pixels.
+# Places within the dialog are its controls' places in pixels, beyond the frame (fx) and the frame
+# and caption (fy) that it draws itself where no window manager frames it.
+if [ -n "$wm" ]; then fx=0 fy=0; else fx=4 fy=22; fi
+click() {  # WINDOW X Y
+  xdotool mousemove --window "$1" $(($2 + fx)) $(($3 + fy)) click 1
+}
+sized() {  # WINDOW WIDTH HEIGHT
+  xwininfo -id "$1" | grep -q "Width: $2\$" && xwininfo -id "$1" | grep -q "Height: $3\$"
+}
+placed() {  # WINDOW: its place on the screen and its width, "X Y W"
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} /Width/ {w=$NF}
+                           END {print x, y, w}'
+}
 waitWindow() {
   local id
   for _ in $(seq 50); do
@@ -95,23 +109,51 @@ waitGone() {
 setup=$!
 pids+=($setup)
 dialog=$(waitWindow '^Diamondix Screen Saver Setup$') || fail "the setup dialog did not come up"
-xwininfo -id "$dialog" | grep -q 'Width: 384' && xwininfo -id "$dialog" | grep -q 'Height: 360' ||
+sized "$dialog" $((384 + 2 * fx)) $((360 + fx + fy)) ||
   fail "the setup window is not the dialog's size: $(xwininfo -id "$dialog" | grep -E 'Width|Height' | tr -s ' \n' ' ')"
 sleep 0.3
-xdotool mousemove --window "$dialog" 312 94 click 1  # Help
+if [ -z "$wm" ]; then
+  # Dragging the caption that it draws moves its window.
+  read -r x y _ < <(placed "$dialog")
+  xdotool mousemove --window "$dialog" 200 10 mousedown 1 sleep 0.2 mousemove_relative 10 5 sleep 0.1 \
+    mousemove_relative 20 15 sleep 0.2 mouseup 1
+  for _ in $(seq 20); do [ "$(placed "$dialog")" = "$((x + 30)) $((y + 20)) 392" ] && break; sleep 0.1; done
+  [ "$(placed "$dialog")" = "$((x + 30)) $((y + 20)) 392" ] ||
+    fail "dragging the caption from $x,$y by 30,20 put the setup dialog at $(placed "$dialog")"
+fi
+click "$dialog" 312 94  # Help
 help=$(waitWindow '^Diamondix Screen Saver Help$') || fail "Help brought up no help box"
 xprop -id "$help" WM_TRANSIENT_FOR | grep -q "$(printf '0x%x' "$dialog")" || fail "the help box does not stand over the dialog"
 waitFocus "$help"
 xdotool key Escape
 waitGone '^Diamondix Screen Saver Help$'
 waitFocus "$dialog"
-xdotool mousemove --window "$dialog" 177 32 click 1  # one step faster
+click "$dialog" 177 32  # one step faster
 sleep 0.3
 xdotool key alt+p
 sleep 0.3
 xdotool key alt+s
 box=$(waitWindow '^Change Password$') || fail "alt+s brought up no Change Password box"
 waitFocus "$box"
+if [ -n "$wm" ]; then
+  # A dialog of the setup's, with neither box in its styles: openbox offers to minimise anyway, and
+  # would take the setup dialog along, so the box comes back at once.
+  xprop -id "$box" _NET_WM_WINDOW_TYPE | grep -q '_NET_WM_WINDOW_TYPE_DIALOG$' || fail "Change Password is no dialog"
+  functions=$(xprop -id "$box" _MOTIF_WM_HINTS | awk -F'[=,] *' '{print $3}')
+  [ $((functions & 24)) = 0 ] || fail "Change Password asks to be minimised or maximised: functions $functions"
+  xprop -id "$box" _NET_WM_ALLOWED_ACTIONS | grep -q MAXIMIZE && fail "Change Password may be maximised"
+  xdotool windowminimize "$box"
+  sleep 0.5
+  for w in "$box" "$dialog"; do
+    xwininfo -id "$w" | grep -q 'IsViewable' || fail "minimising Change Password hid \"$(xdotool getwindowname "$w")\""
+  done
+  waitFocus "$box"
+else
+  # Its caption, the active one's colour across the top of its window, is the platform's.
+  read -r x y w < <(placed "$box")
+  bar=$("$xscreen" count 000080 "$((w - 8))x17+$((x + 4))+$((y + 4))")
+  [ "$bar" -gt $(((w - 8) * 17 * 3 / 4)) ] || fail "Change Password shows no caption of its own ($bar pixels of it)"
+fi
 xdotool type --delay 30 secret
 xdotool key Tab
 xdotool type --delay 30 secret
@@ -120,7 +162,7 @@ waitGone '^Change Password$'
 waitFocus "$dialog"
 # OK; on a loaded machine the click may come while the dialog still waits for the box to go.
 for _ in 1 2 3; do
-  xdotool mousemove --window "$dialog" 312 24 click 1
+  click "$dialog" 312 24
   for _ in $(seq 30); do kill -0 $setup 2>/dev/null || break; sleep 0.1; done
   kill -0 $setup 2>/dev/null || break
 done
@@ -133,7 +175,7 @@ ZEPHYR_SCALE=2 "$zephyr" /c 2>"$work/err" &
 setup=$!
 pids+=($setup)
 dialog=$(waitWindow '^Diamondix Screen Saver Setup$') || fail "the setup dialog at scale 2 did not come up"
-xwininfo -id "$dialog" | grep -q 'Width: 768' && xwininfo -id "$dialog" | grep -q 'Height: 720' ||
+sized "$dialog" $((2 * (384 + 2 * fx))) $((2 * (360 + fx + fy))) ||
   fail "the setup window at scale 2 is not twice the dialog's size: $(xwininfo -id "$dialog" | grep -E 'Width|Height' | tr -s ' \n' ' ')"
 waitFocus "$dialog"
 xdotool key Escape

@@ -518,8 +518,15 @@ TEST_F(Dialogs, EditsKeepTheirLimitAndWhatFitsWithoutScrolling) {
 
 TEST_F(Dialogs, PasswordEditsShowOneAsteriskForEachCharacter) {
     std::vector<DWORD> secretA, secretB, plain, empty;
-    show({[](HWND h) {
+    HFONT solid = nullptr;
+    show({[&](HWND h) {
               SetDlgItemText(h, kSecret, "iii");
+              // The asterisks are the font's own, drawn solid: as a plain edit shows them in that font.
+              LOGFONT lf{};
+              GetObject(reinterpret_cast<HFONT>(SendDlgItemMessage(h, kName, WM_GETFONT, 0, 0)), sizeof lf, &lf);
+              lf.lfQuality = NONANTIALIASED_QUALITY;
+              solid = CreateFontIndirect(&lf);
+              SendDlgItemMessage(h, kName, WM_SETFONT, reinterpret_cast<WPARAM>(solid), FALSE);
               SetDlgItemText(h, kName, "***");
               SendMessage(h, WM_NEXTDLGCTL, (WPARAM)GetDlgItem(h, IDOK), TRUE);  // no caret in either
           },
@@ -539,6 +546,7 @@ TEST_F(Dialogs, PasswordEditsShowOneAsteriskForEachCharacter) {
               paintAll();
               empty = pixelsOf(GetDlgItem(h, kSecret));
           }});
+    DeleteObject(solid);
     EXPECT_EQ(secretA, secretB);
     EXPECT_EQ(secretA, plain);
     EXPECT_NE(secretA, empty);

@@ -198,6 +198,51 @@ TEST_F(Text, TrueColourTextIsSmoothAndIndexedTextIsSolid) {
     DeleteObject(font);
 }
 
+// Without smoothing the text is solid everywhere, and lies as the smooth text of its font does.
+TEST_F(Text, NonAntialiasedTextIsSolidAndKeepsTheAdvances) {
+    for (const char* face : {"Arial", "Helv"}) {
+        SCOPED_TRACE(face);
+        LOGFONT lf{};
+        lf.lfHeight = -11;
+        std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+        HFONT smooth = CreateFontIndirect(&lf);
+        lf.lfQuality = NONANTIALIASED_QUALITY;
+        HFONT solid = CreateFontIndirect(&lf);
+        Page p(120, 20, 32, solid, 0xFFFFFF);
+        SetTextColor(p.m.dc, RGB(0, 0, 0));
+        const char text[] = "Sweeping curves 1*";
+        p.draw(text, RECT{0, 0, 120, 20}, DT_SINGLELINE);
+        std::set<uint32_t> values;
+        for (uint32_t v : p.m.pixels()) values.insert(v);
+        EXPECT_EQ(values, (std::set<uint32_t>{0, 0xFFFFFF}));
+        const DWORD solidExtent = GetTextExtent(p.m.dc, text, -1);
+        SelectObject(p.m.dc, smooth);
+        EXPECT_EQ(solidExtent, GetTextExtent(p.m.dc, text, -1));
+        SelectObject(p.m.dc, solid);
+        DeleteObject(smooth);
+        DeleteObject(solid);
+    }
+}
+
+// Narrowed to whole letters, the stand-in for a screen face has stems off the pixel grid: where it
+// cannot be smoothed it is drawn solid, and a one keeps its stem.
+TEST_F(Text, TheScreenFacesStandInKeepsItsStemsOnIndexedSurfaces) {
+    HFONT font = makeFont(-11, "Helv");
+    for (int bpp : {8, 4}) {
+        Page p(20, 20, bpp, font, bpp == 8 ? 255 : 15);
+        SetTextColor(p.m.dc, RGB(0, 0, 0));
+        p.draw("1", RECT{2, 2, 20, 20}, DT_SINGLELINE);
+        int stem = 0;
+        for (int x = 0; x < 20; ++x) {
+            int column = 0;
+            for (int y = 0; y < 20; ++y) column += p.m.at(x, y) == 0;
+            stem = std::max(stem, column);
+        }
+        EXPECT_GE(stem, 7) << bpp;
+    }
+    DeleteObject(font);
+}
+
 TEST_F(Text, AmpersandUnderlinesTheNextLetterUnlessPrefixesAreOff) {
     HFONT font = makeFont(16);
     Page p(100, 20, 32, font, 0xFFFFFF);

@@ -105,3 +105,31 @@ TEST_F(WindowChange, PaintsComeForWindowsLeftWaitingWhenOneWaitingGoes) {
     EXPECT_EQ(m.hwnd, top);
     DispatchMessage(&m);
 }
+
+// The window that covers the screen draws straight into the screen's pixels; a window shown over
+// it, moved off it or gone takes nothing of its pixels with it.
+TEST_F(WindowChange, TheCoveringWindowKeepsItsPixelsWhileOthersComeAndGo) {
+    top = make(0, 0, 64, 48);
+    HDC dc = GetDC(top);
+    EXPECT_TRUE(fill(dc, RGB(255, 0, 0)));
+    HWND over = make(10, 10, 20, 20);
+    HDC overDc = GetDC(over);
+    EXPECT_TRUE(fill(overDc, RGB(0, 0, 255)));
+    ReleaseDC(over, overDc);
+    expectOnly(RECT{10, 10, 30, 30}, 0x0000FFu);
+    EXPECT_EQ(ZephyrScreenPixel(9, 9), 0xFF0000u);
+    EXPECT_TRUE(fill(dc, RGB(0, 255, 0)));  // drawn under the window over it
+    expectOnly(RECT{10, 10, 30, 30}, 0x0000FFu);
+    EXPECT_EQ(ZephyrScreenPixel(30, 30), 0x00FF00u);
+    DestroyWindow(over);
+    expectOnly(RECT{0, 0, 64, 48}, 0x00FF00u);
+    MoveWindow(top, 4, 0, 64, 48, FALSE);  // partly off the screen: a backing of its own again
+    expectOnly(RECT{4, 0, 64, 48}, 0x00FF00u);
+    MoveWindow(top, 0, 0, 64, 48, FALSE);
+    EXPECT_TRUE(fill(dc, RGB(255, 0, 255)));
+    expectOnly(RECT{0, 0, 64, 48}, 0xFF00FFu);
+    ReleaseDC(top, dc);
+    DestroyWindow(top);
+    expectOnly(RECT{0, 0, 0, 0}, 0xFF00FFu);
+    EXPECT_EQ(ZephyrScreenPixel(5, 5), 0u);
+}

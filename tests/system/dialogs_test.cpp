@@ -55,3 +55,40 @@ TEST(Dialogs, AnUnansweredPromptIsCancelledAfterFifteenSeconds) {
     EXPECT_GE(t, 60000 + 3000 + 15000);
     EXPECT_LE(t, 60000 + 3000 + 15000 + 200);
 }
+
+// The fonts fontconfig found are remembered in the cache folder for the next start, and a
+// memory that does not hold (stale, pointing elsewhere, garbage) changes nothing on the screen.
+TEST(Dialogs, TheFontsFoundAreRememberedAndAMemoryThatDoesNotHoldIsNoHarm) {
+    Desk desk;
+    const std::string memory = desk.box.dir + "/zephyr/fonts", shot = desk.box.dir + "/shot.png";
+    auto look = [&] {
+        std::filesystem::remove(shot);
+        Outcome o = desk.run("/c", at(200, "snapshot " + shot) + at(300, "key Escape"));
+        EXPECT_EQ(o.exitCode, 1) << o.err;
+        return readPng(shot);
+    };
+    const std::vector<uint32_t> first = look();
+    ASSERT_FALSE(first.empty());
+    const std::string remembered = desk.box.read(memory);
+    ASSERT_EQ(remembered.rfind("zephyr-fonts 1\t", 0), 0u) << remembered;
+    EXPECT_EQ(std::filesystem::status(memory).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(look(), first) << "drawn from the memory";
+
+    // Each remembered file swapped for another whose size and times differ.
+    std::string elsewhere;
+    for (size_t at = 0, end; (end = remembered.find('\n', at)) != std::string::npos; at = end + 1) {
+        std::string line = remembered.substr(at, end - at);
+        if (at) {
+            size_t file = 0;
+            for (int field = 0; field < 3; ++field) file = line.find('\t', file) + 1;
+            line.replace(file, line.find('\t', file) - file, "/etc/hostname");
+        }
+        elsewhere += line + "\n";
+    }
+    const std::string stale = "zephyr-fonts 1\t0.0/0 \n" + remembered.substr(remembered.find('\n') + 1);
+    for (const std::string& broken : {elsewhere, stale, std::string("\x7f" "ELF\n\t\t\t\n", 9)}) {
+        desk.box.file("zephyr/fonts", broken);
+        EXPECT_EQ(look(), first) << broken;
+    }
+}

@@ -14,8 +14,9 @@ namespace platform {
 
 struct InputEvent {
     // Placed: the desktop moved a window of its own (x, y: its new place); Close: its close
-    // button was pressed.
-    enum Kind { Key, Button, MoveBy, MoveTo, FocusLost, FocusGained, Expose, Snapshot, Quit, Placed, Close };
+    // button was pressed; Resized: the screen changed with the monitors (x, y: its width and
+    // height, which may be the same), and the display names the window that covered it.
+    enum Kind { Key, Button, MoveBy, MoveTo, FocusLost, FocusGained, Expose, Snapshot, Quit, Placed, Close, Resized };
     Kind kind = Key;
     // The window of its own that the input came to, 0 for the screen. The backend gives
     // positions within that window; the display turns them into screen positions.
@@ -28,6 +29,13 @@ struct InputEvent {
     int x = 0, y = 0;  // MoveBy: distances; MoveTo, Button: position
     bool placed = false;  // MoveTo: where the pointer already is, found out late; no movement
     std::string path;  // Snapshot
+};
+
+// What the desktop offers on a window of its own, from the window's styles: a box of another
+// window (owner) stands over it as a dialog; moving and closing are always offered.
+struct WindowOffer {
+    uintptr_t owner = 0;
+    bool minimize = false, maximize = false, resize = false;
 };
 
 class Backend {
@@ -59,12 +67,14 @@ public:
     // The milliseconds it takes no other check after its last wrong one; -1 without a guard.
     virtual int guardWait() const { return -1; }
 
-    // A real desktop shows each top-level window as a window of its own, framed and titled by
-    // the desktop, until one covers the screen: from then on one covering window shows the
-    // screen and every window is drawn on it. Elsewhere the screen is all there is.
+    // A real desktop shows each top-level window as a window of its own until one covers the
+    // screen: from then on one covering window shows the screen and every window is drawn on it.
+    // Elsewhere the screen is all there is.
     virtual bool ownWindows() const { return false; }
+    // Whether the desktop frames and titles the windows of their own: a bare X server does not.
+    virtual bool framesOwnWindows() const { return ownWindows(); }
     virtual void cover() {}
-    virtual void openWindow(uintptr_t id, const RECT& r, const std::string& title, uintptr_t owner) {}
+    virtual void openWindow(uintptr_t id, const RECT& r, const std::string& title, const WindowOffer& offer) {}
     virtual void closeWindow(uintptr_t id) {}
     virtual void placeWindow(uintptr_t id, const RECT& r) {}
     virtual void titleWindow(uintptr_t id, const std::string& title) {}

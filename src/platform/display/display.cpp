@@ -48,7 +48,7 @@ namespace {
 Display* opened = nullptr;
 std::string settledKind, settledScript;
 ScreenOptions settledOptions;
-constinit WindowImages windows{nullptr, nullptr};
+constinit WindowImages windows{nullptr, nullptr, nullptr};
 
 // Apart from display(), which is called several times for every grain an effect draws.
 [[gnu::noinline, gnu::cold]] Display& openOnce() {
@@ -80,6 +80,8 @@ void closeDisplay() {
 }
 
 void Display::start(int w, int h, int bpp) {
+    if (windows.screenGoing) windows.screenGoing();
+    covered_ = false;
     width_ = w;
     height_ = h;
     bpp_ = bpp;
@@ -123,7 +125,10 @@ bool Display::reformat(const std::string& kind, std::string& error) {
 
 void Display::close() {
     // The screen's image goes with the backend; the stand-in starts from fresh (untouched) pages.
-    if (screen_.data.borrowed()) screen_.reset(width_, height_, bpp_);
+    if (screen_.data.borrowed()) {
+        if (windows.screenGoing) windows.screenGoing();
+        screen_.reset(width_, height_, bpp_);
+    }
     std::string error;
     backend_ = makeHeadlessBackend(width_, height_, "", 0, error);
     newBackend();
@@ -135,23 +140,46 @@ void Display::newBackend() {
     polled_ = false;
 }
 
-void Display::windowShown(uintptr_t id, const RECT& r, const std::string& title, uintptr_t owner) {
-    if (!backend_->ownWindows()) return;
-    if (r.left <= 0 && r.top <= 0 && r.right >= width_ && r.bottom >= height_) {
+void Display::windowShown(uintptr_t id, const RECT& r, const std::string& title, WindowOffer offer) {
+    const bool covers = r.left <= 0 && r.top <= 0 && r.right >= width_ && r.bottom >= height_;
+    if (!backend_->ownWindows() && !covers) return;
+    if (covers) {
         if (covered_) return;
         covered_ = true;
+        coverId_ = id;
         for (auto& [view, rect] : views_) backend_->closeWindow(view);
         views_.clear();
         backend_->cover();
-        // Composed where the screen's image is put from, with no copy between.
-        if (Surface* image = bpp_ == 32 ? backend_->screenImage() : nullptr)
-            if (image->width == width_ && image->height == height_) screen_.borrow(image->row(0), width_, height_, 32, image->stride);
+        shareScreen();
         damageAll();
         return;
     }
     if (covered_ || views_.count(id)) return;
     views_[id] = r;
-    backend_->openWindow(id, r, title, views_.count(owner) ? owner : 0);
+    if (!views_.count(offer.owner)) offer.owner = 0;
+    backend_->openWindow(id, r, title, offer);
+}
+
+// Composed where the screen's image is put from, with no copy between.
+void Display::shareScreen() {
+    Surface* image = bpp_ == 32 ? backend_->screenImage() : nullptr;
+    if (image && image->width == width_ && image->height == height_)
+        screen_.borrow(image->row(0), width_, height_, 32, image->stride);
+}
+
+// The windows let go of the screen's pixels before they go; the backend's image is made anew at
+// the new size, and the user room resizes the covering window to it.
+void Display::resize(InputEvent& resized) {
+    if (windows.screenGoing) windows.screenGoing();
+    width_ = resized.x;
+    height_ = resized.y;
+    screen_.reset(width_, height_, bpp_);
+    rgb_.reset(bpp_ != 32 ? width_ : 0, bpp_ != 32 ? height_ : 0, 32);
+    if (covered_) shareScreen();
+    setCursor(cursor_.x, cursor_.y, false);
+    damage_.clear();
+    damageAll();
+    resized.window = covered_ ? coverId_ : 0;
 }
 
 void Display::windowHidden(uintptr_t id) {
@@ -211,7 +239,10 @@ void Display::composeDamage() {
 
 void Display::presentDamage() {
     if (damage_.empty()) return;
-    composeDamage();
+    // On a desktop nobody looks at the screen until a window covers it: each window of its own
+    // shows its own pixels. Composing would only fault in a screen's worth of memory.
+    if (live_ && !covered_ && backend_->ownWindows()) screenStale_ = true;
+    else composeDamage();
     if (live_) {
         if (views_.empty()) backend_->present(bpp_ == 32 ? screen_ : rgb_, damage_.data(), static_cast<int>(damage_.size()));
         // Each window of its own shows its own pixels, whatever lies over it on the screen.
@@ -247,6 +278,12 @@ void Display::flush() {
 
 const Surface& Display::composed() {
     presentDamage();
+    if (screenStale_) {
+        screenStale_ = false;
+        damage_.assign(1, RECT{0, 0, width_, height_});
+        composeDamage();
+        damage_.clear();
+    }
     return bpp_ == 32 ? screen_ : rgb_;
 }
 
@@ -320,6 +357,8 @@ void Display::pumpBackend(std::deque<InputEvent>& out, uint32_t now, int timeout
     const size_t first = out.size();
     backend_->pump(out, now, timeoutMs);
     if (out.size() > first) {
+        for (size_t i = first; i < out.size(); ++i)
+            if (out[i].kind == InputEvent::Resized) resize(out[i]);
         toScreen(out, first);
         dropStillMotion(out, first);
     }

@@ -49,13 +49,15 @@ public:
 
     // Top-level windows coming and going (screen rectangles). One that covers the screen
     // brings up the covering window; until then, on a desktop, each is a window of its own.
-    void windowShown(uintptr_t id, const RECT& r, const std::string& title, uintptr_t owner);
+    void windowShown(uintptr_t id, const RECT& r, const std::string& title, WindowOffer offer);
     void windowHidden(uintptr_t id);
     void windowPlaced(uintptr_t id, const RECT& r);
     void windowRetitled(uintptr_t id, const std::string& title);
     void windowActivated(uintptr_t id);
+    // The screen's pixels where they are the image the backend shows (composed in place), else null.
+    Surface* sharedScreen() { return screen_.data.borrowed() ? &screen_ : nullptr; }
     // Whether windows draw their own frames and captions: not where the desktop frames them.
-    bool framesWindows() const { return covered_ || !backend_ || !backend_->ownWindows(); }
+    bool framesWindows() const { return covered_ || !backend_ || !backend_->framesOwnWindows(); }
 
 private:
     void start(int w, int h, int bpp);
@@ -70,6 +72,9 @@ private:
     void dropStillMotion(std::deque<InputEvent>& events, size_t first);
     // Turns positions within windows of their own into screen positions.
     void toScreen(std::deque<InputEvent>& events, size_t first);
+    // The real screen changed with its monitors: its pixels are made anew, at its new size.
+    void resize(InputEvent& resized);
+    void shareScreen();  // composes into the backend's image of the screen, where it keeps one
 
     std::unique_ptr<Backend> backend_;
     bool live_ = false;  // backend_->live(), asked on every poll
@@ -80,10 +85,12 @@ private:
     Surface screen_;  // display format
     Surface rgb_;     // 32-bit image of screen_ (formats below 32 bits)
     std::vector<RECT> damage_;
+    bool screenStale_ = false;  // damage presented without composing the screen
     std::chrono::steady_clock::time_point lastPresent_{};
     POINT cursor_{0, 0};
     bool cursorShown_ = true;
     bool covered_ = false;
+    uintptr_t coverId_ = 0;  // the window that brought up the covering window
     std::map<uintptr_t, RECT> views_;  // windows of their own, by window
 };
 
@@ -112,11 +119,12 @@ bool validDisplayKind(const std::string& kind, const std::string& scriptPath, st
 inline bool realScreen(const std::string& kind) { return kind == "x11" || kind == "sdl"; }
 
 // What the display asks of the user room, which registers as the program loads: the visible
-// windows composed into a screen rectangle, and the pixels of a top-level window (null when it is
-// gone).
+// windows composed into a screen rectangle, the pixels of a top-level window (null when it is
+// gone), and to let go of the shared screen's pixels before they go.
 struct WindowImages {
     void (*compose)(Surface& screen, const RECT& r);
     const Surface* (*image)(uintptr_t id);
+    void (*screenGoing)();
 };
 void setWindowImages(const WindowImages& images);
 

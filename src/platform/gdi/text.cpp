@@ -16,6 +16,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/gdi/font_memory.h"
 #include "platform/gdi/objects.h"
 
 namespace platform {
@@ -35,8 +36,11 @@ struct SizedFont {
     FT_Face face = nullptr;
     bool embolden = false;
     bool oblique = false;
+    bool screen = false;        // stands in for a screen face of the time
+    FT_Fixed narrow = 0x10000;  // how much narrower than the face it is drawn, 16.16
     TEXTMETRIC tm{};
-    Glyph glyphs[256];  // by character code (Windows-1252)
+    Glyph glyphs[256];       // by character code (Windows-1252)
+    Glyph solidGlyphs[256];  // the same hinted to whole pixels, without smoothing
 
     ~SizedFont() {
         if (face) FT_Done_Face(face);
@@ -57,11 +61,14 @@ std::string lower(const char* s, size_t max) {
     return out;
 }
 
+bool isScreenFace(const std::string& face) {
+    return face.empty() || face == "ms sans serif" || face == "helv" || face == "system" || face == "ms shell dlg" ||
+           face == "ms shell dlg 2";
+}
+
 // The families that fontconfig is asked for: the old screen faces become a sans of Arial's metrics.
 std::string familyFor(const std::string& face) {
-    if (face.empty() || face == "ms sans serif" || face == "helv" || face == "system" || face == "ms shell dlg" ||
-        face == "ms shell dlg 2")
-        return "Arial";
+    if (isScreenFace(face)) return "Arial";
     if (face == "tms rmn" || face == "ms serif") return "Times New Roman";
     return face;
 }
@@ -70,8 +77,6 @@ class FontCache {
 public:
     FontCache() {
         if (FT_Init_FreeType(&library_) != 0) library_ = nullptr;
-        FcInit();
-        std::atexit(FcFini);  // fontconfig keeps its configuration until told to let go
     }
 
     SizedFont* get(const LOGFONT& lf) {
@@ -90,20 +95,31 @@ public:
         return p;
     }
 
-    const Glyph& glyph(SizedFont& f, uint8_t c) {
-        Glyph& g = f.glyphs[c];
+    const Glyph& glyph(SizedFont& f, uint8_t c, bool solid = false) {
+        Glyph& g = (solid ? f.solidGlyphs : f.glyphs)[c];
         if (g.loaded) return g;
         g.loaded = true;
         if (c < 0x20) return g;  // control characters take no room
         FT_UInt index = FT_Get_Char_Index(f.face, unicodeOf(c));
-        if (FT_Load_Glyph(f.face, index, FT_LOAD_DEFAULT) != 0) return g;
         FT_GlyphSlot slot = f.face->glyph;
-        if (f.embolden) FT_GlyphSlot_Embolden(slot);
-        if (f.oblique) FT_GlyphSlot_Oblique(slot);
-        if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return g;
-        g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+        auto load = [&](FT_Int32 flags) {
+            if (FT_Load_Glyph(f.face, index, flags) != 0) return false;
+            if (f.embolden) FT_GlyphSlot_Embolden(slot);
+            if (f.oblique) FT_GlyphSlot_Oblique(slot);
+            return true;
+        };
+        if (!load(FT_LOAD_DEFAULT)) return g;
+        // A solid glyph takes the advance of the smooth one, so that text lies the same drawn either
+        // way; only its shape is hinted for whole pixels. A narrowed font's are the outline's own,
+        // narrowed: rounding the hinted ones again would undo the narrowing.
+        const FT_Pos advance =
+            f.narrow == 0x10000 ? slot->advance.x : FT_MulFix(slot->linearHoriAdvance, f.narrow) >> 10;
+        if (solid && !load(FT_LOAD_TARGET_MONO)) return g;
+        if (FT_Render_Glyph(slot, solid ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0) return g;
+        g.advance = static_cast<int>((advance + 32) >> 6);
         const FT_Bitmap& b = slot->bitmap;
-        if (b.pixel_mode != FT_PIXEL_MODE_GRAY) return g;
+        const bool mono = b.pixel_mode == FT_PIXEL_MODE_MONO;
+        if (b.pixel_mode != FT_PIXEL_MODE_GRAY && !mono) return g;
         g.left = slot->bitmap_left;
         g.top = slot->bitmap_top;
         g.width = static_cast<int>(b.width);
@@ -113,7 +129,10 @@ public:
         for (int y = 0; y < g.rows; ++y) {
             const uint8_t* row = b.pitch < 0 ? b.buffer + static_cast<size_t>(g.rows - 1 - y) * pitch
                                              : b.buffer + static_cast<size_t>(y) * pitch;
-            std::memcpy(g.coverage.data() + static_cast<size_t>(y) * g.width, row, static_cast<size_t>(g.width));
+            uint8_t* out = g.coverage.data() + static_cast<size_t>(y) * g.width;
+            if (!mono) std::memcpy(out, row, static_cast<size_t>(g.width));
+            else
+                for (int x = 0; x < g.width; ++x) out[x] = (row[x / 8] >> (7 - x % 8)) & 1 ? 255 : 0;
         }
         return g;
     }
@@ -121,18 +140,22 @@ public:
 private:
     using Key = std::tuple<std::string, int, int, bool>;
 
-    struct Match {
-        std::string file;
-        int index = 0;
-        bool embolden = false;
-        bool oblique = false;
-    };
+    using Match = FontMatch;
 
     bool match(const std::string& face, int weight, bool italic, Match& m) {
         auto key = std::make_tuple(face, weight, italic);
         if (auto it = matches_.find(key); it != matches_.end()) {
             m = it->second;
             return !m.file.empty();
+        }
+        if (recallFontMatch(face, weight, italic, m)) {
+            matches_[key] = m;
+            return true;
+        }
+        if (!fontconfigLoaded_) {
+            fontconfigLoaded_ = true;
+            FcInit();
+            std::atexit(FcFini);  // fontconfig keeps its configuration until told to let go
         }
         FcPattern* pat = FcPatternCreate();
         std::string family = familyFor(face);
@@ -167,7 +190,21 @@ private:
         }
         FcPatternDestroy(pat);
         matches_[key] = m;
+        if (!m.file.empty()) rememberFontMatch(face, weight, italic, m);
         return !m.file.empty();
+    }
+
+    // The screen faces of the time were bitmaps drawn to whole pixels, narrower than a scalable sans
+    // of the same height, and dialogs were laid out in units of their average letter. Their stand-in
+    // keeps the height and is narrowed (or widened) so that its average letter, too, is a whole
+    // number of pixels: text then fits the places made for it as it did. The factor, 16.16.
+    static FT_Fixed wholeLetters(FT_Face ft) {
+        int64_t width = 0;  // A to Z and a to z, 16.16 pixels
+        for (const char* s = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"; *s; ++s)
+            if (FT_Load_Char(ft, static_cast<FT_ULong>(*s), FT_LOAD_DEFAULT) == 0)
+                width += ft->glyph->linearHoriAdvance;
+        const int64_t letter = (width / 52 + 0x8000) >> 16;
+        return letter > 0 ? static_cast<FT_Fixed>(letter * 52 * 0x10000 * 0x10000 / width) : 0x10000;
     }
 
     std::unique_ptr<SizedFont> open(const std::string& face, int height, int weight, bool italic) {
@@ -180,6 +217,7 @@ private:
         }
         f->embolden = m.embolden;
         f->oblique = m.oblique;
+        f->screen = isScreenFace(face);
         FT_Face ft = f->face;
         // Positive heights are cell heights (ascent plus descent), negative ones em heights.
         const bool cell = height >= 0;
@@ -190,7 +228,14 @@ private:
         } else if (FT_Set_Pixel_Sizes(ft, 0, static_cast<FT_UInt>(pixels)) != 0) {
             return nullptr;
         }
+        FT_Fixed narrow = 0x10000;
+        if (f->screen) {
+            narrow = f->narrow = wholeLetters(ft);
+            FT_Matrix m{narrow, 0, 0, 0x10000};
+            FT_Set_Transform(ft, &m, nullptr);
+        }
         const FT_Size_Metrics& sm = ft->size->metrics;
+        const FT_Fixed xScale = FT_MulFix(sm.x_scale, narrow);
         auto px = [](FT_Long v26_6) { return static_cast<int>((v26_6 + 32) >> 6); };
         const FT_Long ascender = FT_MulFix(ft->ascender, sm.y_scale);
         const FT_Long descender = -FT_MulFix(ft->descender, sm.y_scale);
@@ -200,15 +245,16 @@ private:
         tm.tmDescent = std::max(0, tm.tmHeight - tm.tmAscent);
         tm.tmInternalLeading = std::max(0, tm.tmHeight - static_cast<int>(sm.y_ppem));
         tm.tmExternalLeading = std::max(0, px(FT_MulFix(ft->height, sm.y_scale)) - tm.tmHeight);
-        tm.tmMaxCharWidth = px(FT_MulFix(ft->max_advance_width, sm.x_scale));
+        tm.tmMaxCharWidth = px(FT_MulFix(ft->max_advance_width, xScale));
         tm.tmWeight = weight;
         const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2));
-        if (os2 && os2->xAvgCharWidth > 0) tm.tmAveCharWidth = px(FT_MulFix(os2->xAvgCharWidth, sm.x_scale));
+        if (os2 && os2->xAvgCharWidth > 0) tm.tmAveCharWidth = px(FT_MulFix(os2->xAvgCharWidth, xScale));
         if (tm.tmAveCharWidth <= 0) tm.tmAveCharWidth = std::max(1, glyph(*f, 'x').advance);
         return f;
     }
 
     FT_Library library_ = nullptr;
+    bool fontconfigLoaded_ = false;
     std::map<Key, std::unique_ptr<SizedFont>> fonts_;
     std::map<std::tuple<std::string, int, bool>, Match> matches_;
 };
@@ -218,9 +264,11 @@ FontCache& fontCache() {
     return *cache;
 }
 
-SizedFont* fontOf(const DcObject& dc) {
+// The DC's font, and whether it asks to be drawn without smoothing.
+SizedFont* fontOf(const DcObject& dc, bool* solid = nullptr) {
     const FontObject* f = fontTable().get(dc.state.font);
     if (!f) f = fontTable().get(stockFont());
+    if (solid) *solid = f && f->lf.lfQuality == NONANTIALIASED_QUALITY;
     return f ? fontCache().get(f->lf) : nullptr;
 }
 
@@ -393,7 +441,8 @@ int DrawText(HDC hDC, LPCSTR lpsz, int cb, LPRECT lprc, UINT fuFormat) {
     ensureStarted();
     DcObject* dc = dcOf(hDC);
     if (!dc || !lpsz || !lprc) return 0;
-    SizedFont* f = fontOf(*dc);
+    bool solid = false;
+    SizedFont* f = fontOf(*dc, &solid);
     if (!f) return 0;
     const int n = cb < 0 ? static_cast<int>(std::strlen(lpsz)) : cb;
     const RECT rc = *lprc;
@@ -424,6 +473,9 @@ int DrawText(HDC hDC, LPCSTR lpsz, int cb, LPRECT lprc, UINT fuFormat) {
     if (!target) return 0;
     const Target& t = *target;
     Surface& s = *t.surface;
+    // Where it cannot be smoothed, the stand-in for a screen face is drawn solid as the face was: its
+    // one-pixel stems, cut at half cover, would break.
+    solid = solid || (f->screen && s.bpp != 32);
     RECT clip = t.clip;
     if (!(fuFormat & DT_NOCLIP)) {
         RECT box{toInt(int64_t{rc.left} + t.originX), toInt(int64_t{rc.top} + t.originY),
@@ -464,7 +516,7 @@ int DrawText(HDC hDC, LPCSTR lpsz, int cb, LPRECT lprc, UINT fuFormat) {
         int64_t pen = 0;
         for (const Cell& c : l.cells) {
             const int advance = advanceOf(*f, c.c, pen, fuFormat);
-            const Glyph& g = fontCache().glyph(*f, c.c);
+            const Glyph& g = fontCache().glyph(*f, c.c, solid);
             if (!g.coverage.empty() && c.c != '\t')
                 grow(drawn, any, drawGlyph(s, clip, g, boxLeft + pen + g.left, baseline - g.top, textPixel, textXrgb));
             RECT uv;

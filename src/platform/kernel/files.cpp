@@ -8,16 +8,11 @@
 #include <cstring>
 #include <string>
 
+#include "platform/kernel/kernel.h"
 #include "platform/win/kernel.h"
 #include "platform/win/zephyr.h"
 
 namespace {
-
-std::string cacheDir() {
-    if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x == '/') return std::string(x) + "/zephyr";
-    const char* home = std::getenv("HOME");
-    return home && *home ? std::string(home) + "/.cache/zephyr" : std::string();
-}
 
 // Makes the folder and any missing parent, each closed to others.
 bool makeFolder(const std::string& dir) {
@@ -29,6 +24,13 @@ bool makeFolder(const std::string& dir) {
 
 }  // namespace
 
+std::string platform::cacheFolder(bool make) {
+    std::string dir;
+    if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x == '/') dir = std::string(x) + "/zephyr";
+    else if (const char* home = std::getenv("HOME"); home && *home) dir = std::string(home) + "/.cache/zephyr";
+    return dir.empty() || !make || makeFolder(dir) ? dir : std::string();
+}
+
 // A bare name is a scratch file of ours and lives in the cache folder, for no one else to read:
 // the current folder may be the user's home, or a shared folder of someone else's.
 HFILE _lcreat(LPCSTR name, int attributes) {
@@ -36,8 +38,8 @@ HFILE _lcreat(LPCSTR name, int attributes) {
     std::string path = name;
     mode_t mode = (attributes & 1) ? 0444 : 0666;
     if (!std::strchr(name, '/')) {
-        std::string dir = cacheDir();
-        if (dir.empty() || !makeFolder(dir)) return HFILE_ERROR;
+        std::string dir = platform::cacheFolder(true);
+        if (dir.empty()) return HFILE_ERROR;
         path = dir + "/" + name;
         mode = 0600;
     }

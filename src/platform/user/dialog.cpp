@@ -10,6 +10,7 @@
 #include "platform/user/dialog.h"
 #include "platform/user/dialog_manager.h"
 #include "platform/user/look.h"
+#include "platform/user/system_menu.h"
 #include "platform/user/user.h"
 #include "platform/win/kernel.h"
 
@@ -103,6 +104,53 @@ LRESULT onNextDlgCtl(HWND h, WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
+// A press on the caption the dialog draws: on its box it opens the system menu, or closes the
+// dialog when it is a double click; elsewhere on the bar it drags the dialog.
+RECT onScreen(HWND h, RECT r) {
+    RECT w;
+    GetWindowRect(h, &w);
+    return RECT{r.left + w.left, r.top + w.top, r.right + w.left, r.bottom + w.top};
+}
+
+// A press on the caption the dialog draws: on its box it opens the system menu, or closes the
+// dialog when it is a double click; elsewhere on the bar it drags the dialog from where it was
+// pressed (the command's lParam: the screen point).
+LRESULT onButtonDown(HWND h, Dialog& d, UINT msg, LPARAM at) {
+    POINT p{static_cast<SHORT>(LOWORD(at)), static_cast<SHORT>(HIWORD(at))};
+    auto within = [p](const RECT& r) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; };
+    const RECT s = onScreen(h, RECT{p.x, p.y, p.x, p.y});
+    if (within(systemMenuBox(h, d)))
+        SendMessage(h, WM_SYSCOMMAND, msg == WM_LBUTTONDBLCLK ? SC_CLOSE : SC_MOUSEMENU, MAKELONG(s.left, s.top));
+    else if (within(captionBar(h, d)))
+        SendMessage(h, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, MAKELONG(s.left, s.top));
+    return 0;
+}
+
+LRESULT onSysCommand(HWND h, Dialog& d, WPARAM wParam, LPARAM lParam) {
+    const RECT box = systemMenuBox(h, d);
+    switch (wParam & 0xFFF0) {
+        case SC_CLOSE: SendMessage(h, WM_CLOSE, 0, 0); break;
+        case SC_KEYMENU:
+        case SC_MOUSEMENU:
+            if (box.right > box.left && ((wParam & 0xFFF0) == SC_MOUSEMENU || lParam == ' '))
+                if (UINT chosen = trackSystemMenu(h, onScreen(h, box))) SendMessage(h, WM_SYSCOMMAND, chosen, 0);
+            break;
+        case SC_MOVE: {
+            if (!d.caption) break;
+            const bool dragging = (wParam & 0x000F) == HTCAPTION;
+            // From the menu the pointer takes the caption's middle.
+            RECT bar = onScreen(h, captionBar(h, d));
+            POINT grab = dragging ? POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))}
+                                  : POINT{static_cast<SHORT>((bar.left + bar.right) / 2),
+                                          static_cast<SHORT>((bar.top + bar.bottom) / 2)};
+            moveByUser(h, grab, dragging);
+            break;
+        }
+        default: break;
+    }
+    return 0;
+}
+
 LRESULT onNcDestroy(HWND h, Dialog& d) {
     if (d.font) DeleteObject(d.font);
     all().erase(h);
@@ -122,9 +170,9 @@ LRESULT defDialogProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_CLOSE:
             SendMessage(h, WM_COMMAND, command(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(h, IDCANCEL)));
             return 0;
-        case WM_SYSCOMMAND:
-            if ((wParam & 0xFFF0) == SC_CLOSE) SendMessage(h, WM_CLOSE, 0, 0);
-            return 0;
+        case WM_SYSCOMMAND: return onSysCommand(h, *d, wParam, lParam);
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK: return onButtonDown(h, *d, msg, lParam);
         case WM_COMMAND:
             // A procedure that leaves Cancel alone still lets its dialog be closed.
             if (LOWORD(wParam) == IDCANCEL && !d->ended) EndDialog(h, IDCANCEL);
@@ -153,6 +201,7 @@ void registerDialogClass() {
     done = true;
     registerControlClasses();
     WNDCLASS wc{};
+    wc.style = CS_DBLCLKS;  // for the system menu's box
     wc.lpfnWndProc = dialogProc;
     wc.lpszClassName = kDialogClass;
     RegisterClass(&wc);
@@ -170,9 +219,12 @@ HWND createDialog(const DLGTEMPLATE& t, HWND owner, HINSTANCE instance) {
         if ((t.style & WS_CAPTION) == WS_CAPTION) d->caption = d->cyChar + 6;
     }
     const int width = pxX(*d, t.cx) + 2 * d->border, height = pxY(*d, t.cy) + 2 * d->border + d->caption;
+    // A dialog with an owner sits at the template's place from the owner's corner; one of its own is
+    // centred on the screen, which is the primary monitor at any scale.
     RECT origin{0, 0, 0, 0};
     if (owner) GetWindowRect(owner, &origin);
-    int x = origin.left + pxX(*d, t.x), y = origin.top + pxY(*d, t.y);
+    int x = owner ? origin.left + pxX(*d, t.x) : (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+    int y = owner ? origin.top + pxY(*d, t.y) : (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
     // The whole dialog stays on the screen.
     x = std::max(0, std::min(x, GetSystemMetrics(SM_CXSCREEN) - width));
     y = std::max(0, std::min(y, GetSystemMetrics(SM_CYSCREEN) - height));

@@ -1,5 +1,6 @@
-// The dialog's keyboard interface: Tab and Shift+Tab through the tab stops, Enter for the default
-// button, Escape for Cancel, mnemonics, and the default button's look following the focus.
+// The dialog's keyboard interface: Tab and Shift+Tab through the tab stops, the arrows within a
+// group, Enter for the default button, Escape for Cancel, mnemonics, the system keys, and the
+// default button's look following the focus.
 #include <algorithm>
 #include <cctype>
 #include <string>
@@ -36,6 +37,22 @@ HWND nextTabStop(HWND dlg, HWND from, bool previous) {
     std::vector<HWND> c = controlsOf(dlg);
     if (previous) std::reverse(c.begin(), c.end());
     return nextWrapping(c, from, tabStop);
+}
+
+HWND nextInGroup(HWND dlg, HWND from, bool previous) {
+    std::vector<HWND> c = controlsOf(dlg);
+    auto at = std::find(c.begin(), c.end(), from);
+    if (at == c.end()) return nullptr;
+    auto startsGroup = [](HWND h) { return (window(h)->style & WS_GROUP) != 0; };
+    auto first = at;
+    while (first != c.begin() && !startsGroup(*first)) --first;
+    auto last = std::find_if(at + 1, c.end(), startsGroup);
+    std::vector<HWND> group(first, last);
+    if (previous) std::reverse(group.begin(), group.end());
+    return nextWrapping(group, from, [](HWND h) {
+        Window* w = window(h);
+        return w->visible && !(w->style & WS_DISABLED) && !(SendMessage(h, WM_GETDLGCODE, 0, 0) & DLGC_STATIC);
+    });
 }
 
 void focusControl(HWND ctl) {
@@ -106,6 +123,14 @@ bool keyDown(HWND dlg, const MSG& m, HWND focus, UINT code) {
             if (code & (DLGC_WANTTAB | DLGC_WANTALLKEYS)) return false;
             if (HWND to = nextTabStop(dlg, focus, shiftHeld(m.lParam))) focusControl(to);
             return true;
+        case VK_LEFT:
+        case VK_UP:
+        case VK_RIGHT:
+        case VK_DOWN:
+            // The focus moves within its group; a push button it reaches looks the default.
+            if (code & (DLGC_WANTARROWS | DLGC_WANTALLKEYS)) return false;
+            if (HWND to = nextInGroup(dlg, focus, m.wParam == VK_LEFT || m.wParam == VK_UP)) focusControl(to);
+            return true;
         case VK_RETURN:
             if (code & DLGC_WANTALLKEYS) return false;
             pressDefault(dlg);
@@ -134,6 +159,9 @@ bool sysKeyDown(HWND dlg, const MSG& m) {
             return true;
         case VK_F4:
             SendMessage(dlg, WM_SYSCOMMAND, SC_CLOSE, 0);
+            return true;
+        case VK_SPACE:
+            SendMessage(dlg, WM_SYSCOMMAND, SC_KEYMENU, ' ');
             return true;
         default: return false;
     }

@@ -46,7 +46,16 @@ HWND nextTabStop(HWND dlg, HWND from, bool previous);
 // Focus to a control; an edit reached this way has its whole text selected.
 void focusControl(HWND ctl);
 
+// The control after (or before) `from` within its group, wrapping round: the controls from one
+// with WS_GROUP up to the next one with it, in template order, passing those that are hidden,
+// disabled or static. Null when `from` is no control of dlg.
+HWND nextInGroup(HWND dlg, HWND from, bool previous);
+
 // The dialog's face, frame and caption, and the outer edges of its edits.
 void paintDialog(HWND h, Dialog& d);
+// Where the dialog draws its own caption (client coordinates): the bar, and the system menu's
+// box at its left end; empty rectangles where there is none.
+RECT captionBar(HWND h, const Dialog& d);
+RECT systemMenuBox(HWND h, const Dialog& d);
 
 }  // namespace platform::dialogs

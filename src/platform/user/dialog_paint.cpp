@@ -9,13 +9,28 @@
 
 namespace platform::dialogs {
 
+RECT captionBar(HWND h, const Dialog& d) {
+    if (!d.caption) return RECT{0, 0, 0, 0};
+    RECT r;
+    GetClientRect(h, &r);
+    return RECT{d.border, d.border, r.right - d.border, d.border + d.caption - 1};
+}
+
+RECT systemMenuBox(HWND h, const Dialog& d) {
+    RECT bar = captionBar(h, d);
+    if (!d.caption || !(GetWindowLong(h, GWL_STYLE) & WS_SYSMENU)) return RECT{0, 0, 0, 0};
+    return RECT{bar.left, bar.top, bar.left + bar.bottom - bar.top, bar.bottom};
+}
+
 void paintDialog(HWND h, Dialog& d) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(h, &ps);
     RECT r;
     GetClientRect(h, &r);
     const DWORD style = static_cast<DWORD>(GetWindowLong(h, GWL_STYLE));
-    look::fill(dc, r, look::kFace);
+    // The face only where asked: the controls over the rest keep their pixels (the caption's
+    // activation repaints its bar alone).
+    look::fill(dc, ps.rcPaint, look::kFace);
     if (d.border > 1) {
         // The modal frame: a black outline round a raised grey band.
         look::frame(dc, r, look::kBlack);
@@ -25,14 +40,14 @@ void paintDialog(HWND h, Dialog& d) {
         look::frame(dc, r, look::kBlack);
     }
     if (d.caption) {
-        RECT bar{d.border, d.border, r.right - d.border, d.border + d.caption - 1};
+        RECT bar = captionBar(h, d);
         look::fill(dc, bar, d.active ? look::kSelection : look::kWindow);
         look::fill(dc, RECT{bar.left, bar.bottom, bar.right, bar.bottom + 1}, look::kBlack);
         RECT text = bar;
         if (style & WS_SYSMENU) {
             // The system menu box: a grey square with a bar across.
-            const int s = bar.bottom - bar.top;
-            RECT box{bar.left, bar.top, bar.left + s, bar.bottom};
+            const RECT box = systemMenuBox(h, d);
+            const int s = box.bottom - box.top;
             look::fill(dc, box, look::kFace);
             look::fill(dc, RECT{box.right, box.top, box.right + 1, box.bottom}, look::kBlack);
             int y = box.top + s / 2 - 1;

@@ -210,6 +210,16 @@ bool takeInput(const InputEvent& e) {
         case InputEvent::Expose:
             display().damageAll();
             return true;
+        case InputEvent::Resized:
+            // The window that covered the screen covers it again and hears of the change, also
+            // where the screen kept its size (it shows elsewhere).
+            if (Window* w = window(reinterpret_cast<HWND>(e.window))) {
+                const RECT was = w->rect;
+                const bool sized = e.x != was.right - was.left || e.y != was.bottom - was.top;
+                MoveWindow(w->handle, 0, 0, e.x, e.y, TRUE);
+                if (!sized) SendMessage(w->handle, WM_SIZE, 0, MAKELPARAM(e.x, e.y));
+            }
+            return true;
         case InputEvent::Snapshot:
             if (!display().snapshot(e.path)) std::fprintf(stderr, "zephyr: cannot write the snapshot %s\n", e.path.c_str());
             return true;
@@ -262,11 +272,33 @@ void pumpInput(int timeoutMs) {
     takePendingInput();
 }
 
+bool nextDeadline(DWORD& deadline);
+
+// The time that the polls of a waiting loop wait for (ZephyrPollsWaitUntil), if one is set: an
+// empty poll then rests until it in one go instead of a millisecond at a time, however long the
+// wait. Input still ends a rest at once, and a due timer or drawing to show cuts it short.
+struct {
+    bool set = false;
+    DWORD until = 0;
+} waitingFor;
+
+int restMs() {
+    if (!waitingFor.set) return 1;
+    const DWORD t = now();
+    int ms = static_cast<int32_t>(waitingFor.until - t);
+    if (ms <= 0) {
+        waitingFor.set = false;
+        return 1;
+    }
+    if (DWORD deadline; nextDeadline(deadline)) ms = std::min(ms, static_cast<int>(static_cast<int32_t>(deadline - t)));
+    return std::max(ms, 1);
+}
+
 // A poll that finds only a paint the caller will not make still leaves the queue idle: rest as
 // an empty poll does, or a polling loop that drops paints would spin.
 void restAfterPoll() {
     if (Clock& c = clock(); c.isVirtual()) c.advance(1);
-    else pumpInput(pollsRest() ? 1 : 0);
+    else pumpInput(pollsRest() ? restMs() : 0);
 }
 
 bool matches(const MSG& m, HWND filter, UINT minMsg, UINT maxMsg) {
@@ -430,6 +462,7 @@ bool callMsgFilter(MSG* msg, int code) {
 using platform::q;
 
 BOOL GetMessage(LPMSG msg, HWND hwnd, UINT minMsg, UINT maxMsg) {
+    platform::waitingFor.set = false;  // whatever loop waited has ended
     MSG m;
     platform::fetchMessage(m, hwnd, minMsg, maxMsg, true, true);
     if (msg) *msg = m;
@@ -440,6 +473,9 @@ BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT minMsg, UINT maxMsg, UINT remove) {
     if (platform::restedIdle(hwnd, minMsg, maxMsg)) return FALSE;
     MSG m;
     if (!platform::fetchMessage(m, hwnd, minMsg, maxMsg, (remove & PM_REMOVE) != 0, false)) return FALSE;
+    // Input ends the loop that waited; a message it drops does not.
+    if ((m.message >= WM_KEYDOWN && m.message <= WM_SYSCHAR) || (m.message >= WM_MOUSEMOVE && m.message <= WM_MBUTTONDBLCLK))
+        platform::waitingFor.set = false;
     if (msg) *msg = m;
     return TRUE;
 }
@@ -605,4 +641,9 @@ BOOL ZephyrInject(LPCSTR line) {
     platform::pendingInput.insert(platform::pendingInput.end(), events.begin(), events.end());
     platform::takePendingInput();
     return TRUE;
+}
+
+void ZephyrPollsWaitUntil(DWORD dwTime) {
+    platform::waitingFor.set = true;
+    platform::waitingFor.until = dwTime;
 }

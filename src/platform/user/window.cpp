@@ -73,6 +73,53 @@ void damageWindow(Window* w) {
     display().damage(RECT{ox, oy, ox + w->rect.right - w->rect.left, oy + w->rect.bottom - w->rect.top});
 }
 
+// The top window draws straight into the screen's pixels while it covers the screen and the
+// display composes in place: no backing of its own, and nothing to compose.
+Window* sharer = nullptr;
+
+Window* coveringTop(const Surface& screen) {
+    for (auto it = zOrder().rbegin(); it != zOrder().rend(); ++it) {
+        Window* w = window(*it);
+        if (!w->visible) continue;
+        const RECT& r = w->rect;
+        bool covers = r.left == 0 && r.top == 0 && r.right == screen.width && r.bottom == screen.height;
+        return covers && w->backing.bpp == screen.bpp ? w : nullptr;
+    }
+    return nullptr;
+}
+
+void copyPixels(Surface& to, const Surface& from) {
+    for (int y = 0; y < to.height; ++y) std::memcpy(to.row(y), from.row(y), static_cast<size_t>(to.width) * 4);
+}
+
+// After windows were shown, hidden, moved or restacked. The pixels move with the sharing, except
+// for a window just shown or resized, which paints itself anew.
+void settleSharing(Window* shown = nullptr) {
+    Surface* screen = display().sharedScreen();
+    Window* next = screen ? coveringTop(*screen) : nullptr;
+    if (next == sharer) return;
+    if (sharer) {
+        Surface own(sharer->backing.width, sharer->backing.height, sharer->backing.bpp);
+        copyPixels(own, sharer->backing);
+        sharer->backing = std::move(own);
+    }
+    if (next) {
+        if (next != shown) copyPixels(*screen, next->backing);
+        next->backing.borrow(screen->row(0), screen->width, screen->height, screen->bpp, screen->stride);
+    }
+    sharer = next;
+    windowsChanged();
+}
+
+// The screen's pixels go (the display closes or changes): the window keeps fresh ones of its own.
+void screenGoing() {
+    if (!sharer) return;
+    sharer->backing.reset(sharer->backing.width, sharer->backing.height, sharer->backing.bpp);
+    InvalidateRect(sharer->handle, nullptr, TRUE);
+    sharer = nullptr;
+    windowsChanged();
+}
+
 }  // namespace
 
 HandleTable<Window>& windows() {
@@ -112,6 +159,7 @@ void raise(Window* w) {
     for (HWND h : z)
         if (window(h)->owner == w->handle) owned.push_back(h);
     for (HWND h : owned) raise(window(h));
+    settleSharing();
     damageWindow(w);
 }
 
@@ -207,6 +255,7 @@ bool drawTarget(HWND hwnd, WindowTarget& target) {
 void screenChanged(const RECT& r) { display().damage(r); }
 
 void composeScreen(Surface& screen, const RECT& r) {
+    if (sharer) return;  // its pixels are the screen's, and it covers every other window
     const int bpp = screen.bytesPerPixel();
     for (int y = r.top; y < r.bottom; ++y) std::memset(screen.row(y) + r.left * bpp, 0, (r.right - r.left) * bpp);
     for (HWND h : zOrder()) {
@@ -226,7 +275,7 @@ const Surface* windowImage(uintptr_t id) {
 }
 
 // The drawing services and the display ask the windows through these.
-const bool registered = (setWindowSurfaces({drawTarget, screenChanged}), setWindowImages({composeScreen, windowImage}),
+const bool registered = (setWindowSurfaces({drawTarget, screenChanged}), setWindowImages({composeScreen, windowImage, screenGoing}),
                          true);
 
 }  // namespace
@@ -309,8 +358,12 @@ BOOL ShowWindow(HWND h, int cmd) {
     else w->style &= ~WS_VISIBLE;
     SendMessage(h, WM_SHOWWINDOW, show, 0);
     if (!w->parent) {
-        if (show) platform::display().windowShown(platform::id(h), w->rect, w->text, platform::id(w->owner));
+        if (show)
+            platform::display().windowShown(platform::id(h), w->rect, w->text,
+                                            {platform::id(w->owner), (w->style & WS_MINIMIZEBOX) != 0,
+                                             (w->style & WS_MAXIMIZEBOX) != 0, (w->style & WS_THICKFRAME) != 0});
         else platform::display().windowHidden(platform::id(h));
+        platform::settleSharing(show ? w : nullptr);
     }
     if (show) {
         InvalidateRect(h, nullptr, TRUE);
@@ -330,6 +383,12 @@ BOOL DestroyWindow(HWND h) {
     if (w->visible && !w->parent) platform::display().windowHidden(platform::id(h));
     w->visible = false;
     platform::windowsChanged();
+    if (w == platform::sharer) {
+        // Gone with its pixels, which stay on the screen until composed over.
+        w->backing = platform::Surface();
+        platform::sharer = nullptr;
+    }
+    platform::settleSharing();
     platform::forgetWindow(h);
     SendMessage(h, WM_DESTROY, 0, 0);
     for (HWND c : std::vector<HWND>(w->children)) DestroyWindow(c);
@@ -529,7 +588,9 @@ BOOL MoveWindow(HWND h, int x, int y, int width, int height, BOOL repaint) {
     if (w->visible) platform::damageWindow(w);
     w->rect = RECT{x, y, x + width, y + height};
     if (!w->parent && sized) w->backing.reset(width, height, w->backing.bpp);
+    if (w == platform::sharer && sized) platform::sharer = nullptr;  // its pixels are fresh ones now
     platform::windowsChanged();
+    if (!w->parent) platform::settleSharing(sized ? w : nullptr);
     if (!w->parent && w->visible) platform::display().windowPlaced(platform::id(h), w->rect);
     SendMessage(h, WM_MOVE, 0, MAKELPARAM(x, y));
     if (sized) SendMessage(h, WM_SIZE, 0, MAKELPARAM(width, height));

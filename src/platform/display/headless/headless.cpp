@@ -24,6 +24,11 @@ public:
     int width() const override { return w_; }
     int height() const override { return h_; }
     bool live() const override { return false; }
+    // The screen's pixels live here once a window covers it, as in a real screen's shared image.
+    Surface* screenImage() override {
+        if (!image_.width) image_.reset(w_, h_, 32);
+        return &image_;
+    }
 
     void pump(std::deque<InputEvent>& out, uint32_t now, int timeoutMs) override {
         if (timeoutMs > 0 && !dueAt(now)) {
@@ -61,6 +66,7 @@ private:
     }
     int w_, h_;
     size_t next_ = 0;
+    Surface image_;
 };
 
 }  // namespace

@@ -102,14 +102,25 @@ void SdlBackend::translate(const SDL_Event& ev, std::deque<InputEvent>& out, boo
             return;
         }
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEBUTTONUP: {
             e.kind = InputEvent::Button;
             if (!(v = windowOf(ev.button.windowID, e.window))) return;
             e.down = ev.type == SDL_MOUSEBUTTONDOWN;
             e.button = ev.button.button == SDL_BUTTON_LEFT ? 0 : ev.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
-            place(*v, ev.button.x, ev.button.y, e);
+            int x = ev.button.x, y = ev.button.y;
+            // SDL gives a button the place of the last movement within the window, stale once the
+            // window has moved under the pointer (its caption dragged): on X11 the screen's tells.
+            if (x11_ && e.window) {
+                int wx, wy;
+                SDL_GetGlobalMouseState(&x, &y);
+                SDL_GetWindowPosition(SDL_GetWindowFromID(ev.button.windowID), &wx, &wy);
+                x -= wx;
+                y -= wy;
+            }
+            place(*v, x, y, e);
             out.push_back(e);
             return;
+        }
         case SDL_MOUSEMOTION:
             e.kind = InputEvent::MoveTo;
             if (!(v = windowOf(ev.motion.windowID, e.window))) return;
@@ -130,6 +141,11 @@ void SdlBackend::translate(const SDL_Event& ev, std::deque<InputEvent>& out, boo
                     e.kind = InputEvent::FocusGained;
                     break;
                 case SDL_WINDOWEVENT_EXPOSED: e.kind = InputEvent::Expose; break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    // A manager that minimises a window without a minimise box anyway (openbox,
+                    // which takes its owner along) gives it back.
+                    if (OwnWindow* o = find(e.window); o && !o->minimizable) SDL_RestoreWindow(o->window);
+                    return;
                 case SDL_WINDOWEVENT_CLOSE: e.kind = InputEvent::Close; break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     // The host window took a new size: the show fills it as before.

@@ -41,12 +41,14 @@ public:
 
     // In another program's window everything is drawn there; its input is that program's.
     bool ownWindows() const override { return !host_; }
+    // A Wayland compositor decorates windows; on X11 a window manager does, where one runs.
+    bool framesOwnWindows() const override { return !host_ && (!x11_ || x11WindowManager()); }
 
     void cover() override;
     // On X11 the guard of a locked screen holds it; what is left is a desktop that lets no
     // program hold the keyboard, where the compositor's own shortcuts are the most to be had.
     bool grabInput() override;
-    void openWindow(uintptr_t id, const RECT& r, const std::string& title, uintptr_t owner) override;
+    void openWindow(uintptr_t id, const RECT& r, const std::string& title, const WindowOffer& offer) override;
     void closeWindow(uintptr_t id) override;
     void placeWindow(uintptr_t id, const RECT& r) override;
     void titleWindow(uintptr_t id, const std::string& title) override;
@@ -72,6 +74,7 @@ private:
     struct OwnWindow {
         SDL_Window* window = nullptr;
         Viewport view;
+        bool minimizable = false;
     };
 
     // window.cpp
@@ -111,6 +114,9 @@ private:
     void prepareX11Window(bool fullscreen);
     void giveBackX11Focus();
     void focusX11(SDL_Window* w);
+    static bool x11WindowManager();
+    // What the window manager offers on a window of the desktop, told before it is mapped.
+    void offerX11(SDL_Window* w, const WindowOffer& offer);
 
     const ScreenOptions options_;   // as the program settled them
     SDL_Rect all_{0, 0, 0, 0};      // every display

@@ -107,19 +107,22 @@ bool SdlBackend::grabInput() {
     return false;
 }
 
-void SdlBackend::openWindow(uintptr_t id, const RECT& r, const std::string& title, uintptr_t owner) {
+void SdlBackend::openWindow(uintptr_t id, const RECT& r, const std::string& title, const WindowOffer& offer) {
     const int s = scale_;
     SDL_Window* w = SDL_CreateWindow(title.c_str(), primary_.x + r.left * s, primary_.y + r.top * s,
-                                     (r.right - r.left) * s, (r.bottom - r.top) * s, SDL_WINDOW_HIDDEN);
+                                     (r.right - r.left) * s, (r.bottom - r.top) * s,
+                                     SDL_WINDOW_HIDDEN | (offer.resize ? SDL_WINDOW_RESIZABLE : 0));
     if (!w) {
         std::fprintf(stderr, "zephyr: cannot open a window: %s\n", SDL_GetError());
         return;
     }
     OwnWindow& o = windows_[id];
     o.window = w;
+    o.minimizable = offer.minimize;
     o.view.set(0, 0, (r.right - r.left) * s, (r.bottom - r.top) * s, r.right - r.left, r.bottom - r.top);
     // A box stays with the window that owns it, above it, as a dialog of it.
-    if (OwnWindow* parent = find(owner)) SDL_SetWindowModalFor(w, parent->window);
+    if (OwnWindow* parent = find(offer.owner)) SDL_SetWindowModalFor(w, parent->window);
+    if (x11_) offerX11(w, offer);
     SDL_ShowWindow(w);
     SDL_SetCursor(nullptr);  // a new window takes the cursor as it stands, hidden or not
     activate(w);

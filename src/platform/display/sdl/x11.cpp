@@ -1,5 +1,6 @@
 // What SDL does not offer on X11, through Xlib: the connection's failures, the covering window's
-// initial state and background, the keyboard focus, and the host window of another program.
+// initial state and background, the keyboard focus, what the window manager offers on the
+// desktop's windows, and the host window of another program.
 #include <unistd.h>
 
 #include <cstdio>
@@ -7,6 +8,7 @@
 
 #include "platform/display/sdl/sdl.h"
 #include "platform/display/x11/connection.h"
+#include "platform/display/x11/desktop.h"
 
 // Xlib's event names are macros that clash with ours: it comes last.
 #include <SDL2/SDL_syswm.h>
@@ -113,9 +115,24 @@ void SdlBackend::giveBackX11Focus() {
 void SdlBackend::focusX11(SDL_Window* w) {
     ::Display* d;
     ::Window xw;
-    if (!x11Window(w, d, xw) || XGetSelectionOwner(d, XInternAtom(d, "WM_S0", False)) != None) return;
+    if (!x11Window(w, d, xw) || windowManagerRuns(d, DefaultScreen(d))) return;
     XSetInputFocus(d, xw, RevertToPointerRoot, CurrentTime);
     XFlush(d);
+}
+
+// SDL shows no connection before it has a window: a look of its own, at a dialog's start.
+bool SdlBackend::x11WindowManager() {
+    ::Display* d = XOpenDisplay(nullptr);
+    if (!d) return true;
+    const bool runs = windowManagerRuns(d, DefaultScreen(d));
+    XCloseDisplay(d);
+    return runs;
+}
+
+void SdlBackend::offerX11(SDL_Window* w, const WindowOffer& offer) {
+    ::Display* d;
+    ::Window xw;
+    if (x11Window(w, d, xw)) offerWindow(d, xw, offer, !windowManagerRuns(d, DefaultScreen(d)));
 }
 
 }  // namespace platform

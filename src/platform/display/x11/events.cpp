@@ -55,11 +55,24 @@ void X11Backend::pump(std::deque<InputEvent>& out, uint32_t, int timeoutMs) {
 
 // The events already read, without a look at the socket.
 void X11Backend::take(std::deque<InputEvent>& out) {
-    bool lost = false, gained = false;
+    bool lost = false, gained = false, monitors = false;
+    const size_t first = out.size();
     while (XEventsQueued(d_, QueuedAlready) > 0) {
         XEvent ev;
         XNextEvent(d_, &ev);
-        translate(ev, out, lost, gained);
+        if (randrEvent_ >= 0 && ev.type == randrEvent_ + RRScreenChangeNotify) {
+            XRRUpdateConfiguration(&ev);
+            monitors = true;
+        } else {
+            translate(ev, out, lost, gained);
+        }
+    }
+    if (monitors) {
+        // The server takes the pointer along with the monitors, or they move under it: what it
+        // reported meanwhile is where it is, no movement of the user's.
+        for (size_t i = first; i < out.size(); ++i)
+            if (out[i].kind == InputEvent::MoveTo) out[i].placed = true;
+        followMonitors(out);
     }
     // The keyboard going from one of our windows to another is no loss.
     if (lost && !gained) {
@@ -82,6 +95,15 @@ void X11Backend::place(const Viewport& v, int wx, int wy, InputEvent& e) const {
     e.y = v.oursY(wy);
 }
 
+// The server reports on a window that was just moved as where it was until it has moved it: within
+// a window of our own, whose caption may be dragging it, the pointer is where the root has it
+// against where the window was put.
+void X11Backend::placePointer(const Viewport& v, Window w, int wx, int wy, int rootX, int rootY, InputEvent& e) {
+    uintptr_t id;
+    if (const OwnWindow* o = findX(w, id)) wx = rootX - o->x, wy = rootY - o->y;
+    place(v, wx, wy, e);
+}
+
 void X11Backend::translate(XEvent& ev, std::deque<InputEvent>& out, bool& lost, bool& gained) {
     InputEvent e;
     const Viewport* v = nullptr;
@@ -99,14 +121,14 @@ void X11Backend::translate(XEvent& ev, std::deque<InputEvent>& out, bool& lost, 
             e.kind = InputEvent::Button;
             e.down = ev.type == ButtonPress;
             e.button = b == Button1 ? 0 : b == Button3 ? 1 : 2;
-            place(*v, ev.xbutton.x, ev.xbutton.y, e);
+            placePointer(*v, ev.xbutton.window, ev.xbutton.x, ev.xbutton.y, ev.xbutton.x_root, ev.xbutton.y_root, e);
             out.push_back(e);
             return;
         }
         case MotionNotify:
             if (host_ || !(v = viewOf(ev.xmotion.window, e.window))) return;
             e.kind = InputEvent::MoveTo;
-            place(*v, ev.xmotion.x, ev.xmotion.y, e);
+            placePointer(*v, ev.xmotion.window, ev.xmotion.x, ev.xmotion.y, ev.xmotion.x_root, ev.xmotion.y_root, e);
             // Where the pointer was not known at the start, the first report only places it.
             e.placed = !pointerKnown_;
             pointerKnown_ = true;
@@ -130,7 +152,12 @@ void X11Backend::translate(XEvent& ev, std::deque<InputEvent>& out, bool& lost, 
         case UnmapNotify: {
             const bool on = ev.type == MapNotify;
             if (ev.xany.window == cover_) coverMapped_ = on;
-            else if (OwnWindow* o = findX(ev.xany.window, e.window)) o->mapped = on;
+            else if (OwnWindow* o = findX(ev.xany.window, e.window)) {
+                o->mapped = on;
+                // A manager that minimises a window without a minimise box anyway (openbox, which
+                // takes its owner along) gives it back as it is mapped again.
+                if (!on && !o->minimizable) XMapRaised(d_, o->window);
+            }
             if (on && ev.xany.window == pendingFocus_) {
                 pendingFocus_ = 0;
                 activate(ev.xany.window);
@@ -138,13 +165,7 @@ void X11Backend::translate(XEvent& ev, std::deque<InputEvent>& out, bool& lost, 
             return;
         }
         case ConfigureNotify: {
-            if (ev.xconfigure.window == host_) {
-                if (fitHost(ev.xconfigure.width, ev.xconfigure.height)) {
-                    e.kind = InputEvent::Expose;
-                    out.push_back(e);
-                }
-                return;
-            }
+            if (ev.xconfigure.window == host_) return fitHost(ev.xconfigure.width, ev.xconfigure.height, out);
             OwnWindow* o = findX(ev.xconfigure.window, e.window);
             if (!o) return;
             // Where the desktop put the window, in the root's pixels: a framed window's own
@@ -178,21 +199,31 @@ void X11Backend::translate(XEvent& ev, std::deque<InputEvent>& out, bool& lost, 
     }
 }
 
-// The host window took a new size (a preview that its owner resized): the show keeps its shape,
-// as large as fits, centred, with black beside or above and below it. False when nothing changed.
-bool X11Backend::fitHost(int width, int height) {
-    if (width <= 0 || height <= 0 || (width == hostW_ && height == hostH_)) return false;
+// The host window took a new size. The guard's window is the primary monitor, whose size the show
+// takes; a preview that its owner resized keeps the show's shape, as large as fits, centred, with
+// black beside or above and below it.
+void X11Backend::fitHost(int width, int height, std::deque<InputEvent>& out) {
+    if (width <= 0 || height <= 0 || (width == hostW_ && height == hostH_)) return;
     hostW_ = width;
     hostH_ = height;
-    long w = width, h = static_cast<long>(width) * h_ / w_;
-    if (h > height) h = height, w = static_cast<long>(height) * w_ / h_;
     frame_.release();
-    screen_.set(static_cast<int>((width - w) / 2), static_cast<int>((height - h) / 2), static_cast<int>(w),
-                static_cast<int>(h), w_, h_);
+    InputEvent e;
+    e.kind = InputEvent::Expose;
+    if (guard_) {
+        showAt(0, 0, width, height);
+        e.kind = InputEvent::Resized;
+        e.x = w_;
+        e.y = h_;
+    } else {
+        long w = width, h = static_cast<long>(width) * h_ / w_;
+        if (h > height) h = height, w = static_cast<long>(height) * w_ / h_;
+        screen_.set(static_cast<int>((width - w) / 2), static_cast<int>((height - h) / 2), static_cast<int>(w),
+                    static_cast<int>(h), w_, h_);
+    }
     XSetForeground(d_, gc_, BlackPixel(d_, screenNo_));
     XFillRectangle(d_, host_, gc_, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
     flush(d_);
-    return true;
+    out.push_back(e);
 }
 
 // The program that gave us its window ends the show by destroying it, as xscreensaver does when

@@ -143,19 +143,20 @@ void X11Backend::show(Window to, XFrame& frame, const Viewport& v, const Surface
                 continue;
             }
             const uint32_t* src = image.row32(sy);
-            if (same && direct_) {
+            if (direct_ && same) {
                 std::memcpy(dst + x0, src + x0, (x1 - x0) * sizeof(uint32_t));
-                continue;
-            }
-            for (int x = x0; x < x1; ++x) {
-                uint32_t p = src[same ? x : v.cols[x]];
-                if (!direct_) {
-                    uint32_t c[3] = {(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF};
-                    p = 0;
+            } else if (direct_) {
+                const int* cols = v.cols.data();
+                for (int x = x0; x < x1; ++x) dst[x] = src[cols[x]];
+            } else {
+                for (int x = x0; x < x1; ++x) {
+                    const uint32_t p = src[same ? x : v.cols[x]];
+                    const uint32_t c[3] = {(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF};
+                    uint32_t q = 0;
                     for (int k = 0; k < 3; ++k)
-                        p |= (bits_[k] >= 8 ? c[k] << (bits_[k] - 8) : c[k] >> (8 - bits_[k])) << shifts_[k];
+                        q |= (bits_[k] >= 8 ? c[k] << (bits_[k] - 8) : c[k] >> (8 - bits_[k])) << shifts_[k];
+                    dst[x] = q;
                 }
-                dst[x] = p;
             }
         }
         frame.put(to, gc_, x0, y0, x1 - x0, y1 - y0, v.x + x0, v.y + y0);

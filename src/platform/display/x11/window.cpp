@@ -4,7 +4,6 @@
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
-#include <X11/extensions/Xrandr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include "platform/display/display.h"
 #include "platform/display/x11/connection.h"
 #include "platform/display/x11/cursor.h"
+#include "platform/display/x11/desktop.h"
 
 namespace platform {
 
@@ -78,20 +78,32 @@ bool X11Backend::open(std::string& error) {
     XkbSetDetectableAutoRepeat(d_, True, nullptr);
     if (screenOptions().hosted) return openHost(error);
     readMonitors();
-    scale_ = pickScale(screenOptions().scale, primary_.h);
-    w_ = primary_.w / scale_;
-    h_ = primary_.h / scale_;
-    screen_.set(primary_.x - all_.x, primary_.y - all_.y, primary_.w, primary_.h, w_, h_);
-    Window rootBack, child;
-    int rx, ry, wx, wy;
-    unsigned mask;
-    if (XQueryPointer(d_, root_, &rootBack, &child, &rx, &ry, &wx, &wy, &mask)) {
-        InputEvent at;
-        place(screen_, rx - all_.x, ry - all_.y, at);
+    showAt(primary_.x - all_.x, primary_.y - all_.y, primary_.w, primary_.h);
+    if (InputEvent at; pointerAt(at)) {
         pointerX_ = at.x;
         pointerY_ = at.y;
         pointerKnown_ = true;
     }
+    // Monitors that come, go, move or change their mode while the show plays.
+    if (randrEvent_ >= 0) XRRSelectInput(d_, root_, RRScreenChangeNotifyMask);
+    return true;
+}
+
+void X11Backend::showAt(int x, int y, int width, int height) {
+    scale_ = pickScale(screenOptions().scale, height);
+    w_ = std::max(width / scale_, 1);
+    h_ = std::max(height / scale_, 1);
+    screen_.set(x, y, width, height, w_, h_);
+}
+
+bool X11Backend::pointerAt(InputEvent& at) {
+    Window rootBack, child;
+    int rx, ry, wx, wy;
+    unsigned mask;
+    if (!XQueryPointer(d_, root_, &rootBack, &child, &rx, &ry, &wx, &wy, &mask)) return false;
+    at.kind = InputEvent::MoveTo;
+    at.placed = true;
+    place(screen_, rx - all_.x, ry - all_.y, at);
     return true;
 }
 
@@ -101,6 +113,7 @@ void X11Backend::readMonitors() {
     monitors_ = 1;
     int events, errors;
     if (!XRRQueryExtension(d_, &events, &errors)) return;
+    randrEvent_ = events;
     int n = 0;
     XRRMonitorInfo* m = XRRGetMonitors(d_, root_, True, &n);
     XRRScreenResources* res = XRRGetScreenResourcesCurrent(d_, root_);
@@ -130,25 +143,32 @@ void X11Backend::readMonitors() {
     if (m) XRRFreeMonitors(m);
 }
 
+void X11Backend::followMonitors(std::deque<InputEvent>& out) {
+    const Rect all = all_, primary = primary_;
+    readMonitors();
+    auto same = [](const Rect& a, const Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; };
+    if (same(all, all_) && same(primary, primary_)) return;
+    showAt(primary_.x - all_.x, primary_.y - all_.y, primary_.w, primary_.h);
+    if (cover_) {
+        setSizeHints(cover_, all_.x, all_.y, all_.w, all_.h, false);
+        XMoveResizeWindow(d_, cover_, all_.x, all_.y, static_cast<unsigned>(all_.w), static_cast<unsigned>(all_.h));
+        // Black where the show was; it is put again where it is now.
+        XClearWindow(d_, cover_);
+        flush(d_);
+    }
+    InputEvent e;
+    e.kind = InputEvent::Resized;
+    e.x = w_;
+    e.y = h_;
+    out.push_back(e);
+    if (InputEvent at; pointerAt(at)) out.push_back(at);
+}
+
 X11Backend::~X11Backend() {
-    if (!d_) return;
-    // With no window manager the covering window took the keyboard; the server's default, where
-    // the pointer is, comes back with its end.
-    if (focusWasPointerRoot_ && cover_ && !host_) {
-        Window focus;
-        int revert;
-        XGetInputFocus(d_, &focus, &revert);
-        if (focus == cover_) XSetInputFocus(d_, PointerRoot, RevertToPointerRoot, CurrentTime);
-    }
-    frame_.release();
-    for (auto& [id, w] : windows_) {
-        w.frame.release();
-        XDestroyWindow(d_, w.window);
-    }
-    if (cover_ && !host_) XDestroyWindow(d_, cover_);
-    if (blank_) XFreeCursor(d_, blank_);
-    if (gc_) XFreeGC(d_, gc_);
-    XCloseDisplay(d_);
+    // Nothing is sent: this is the end of the process, whose connection closes with it, and the
+    // server then takes down the windows (the keyboard reverts to where the pointer is, as every
+    // window was given it), the images, the cursor and the GC. Having the server do that first
+    // would hold every exit up while it repaints what the windows covered.
 }
 
 Window X11Backend::makeWindow(int x, int y, int w, int h, bool covering) {
@@ -160,14 +180,7 @@ Window X11Backend::makeWindow(int x, int y, int w, int h, bool covering) {
     Window win =
         XCreateWindow(d_, root_, x, y, static_cast<unsigned>(std::max(w, 1)), static_cast<unsigned>(std::max(h, 1)), 0,
                       CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &a);
-    XSizeHints* hints = XAllocSizeHints();
-    hints->flags = USPosition | PPosition | PMinSize | PMaxSize;
-    hints->x = x;
-    hints->y = y;
-    hints->min_width = hints->max_width = w;
-    hints->min_height = hints->max_height = h;
-    XSetWMNormalHints(d_, win, hints);
-    XFree(hints);
+    setSizeHints(win, x, y, w, h, false);
     XClassHint cls{const_cast<char*>("zephyr"), const_cast<char*>("Zephyr")};
     XSetClassHint(d_, win, &cls);
     XSetWMProtocols(d_, win, &wmDelete_, 1);
@@ -189,6 +202,18 @@ Window X11Backend::makeWindow(int x, int y, int w, int h, bool covering) {
     return win;
 }
 
+// Where the window is and, unless it may be resized, the one size it takes.
+void X11Backend::setSizeHints(Window w, int x, int y, int width, int height, bool resizable) {
+    XSizeHints* hints = XAllocSizeHints();
+    hints->flags = USPosition | PPosition | (resizable ? 0 : PMinSize | PMaxSize);
+    hints->x = x;
+    hints->y = y;
+    hints->min_width = hints->max_width = width;
+    hints->min_height = hints->max_height = height;
+    XSetWMNormalHints(d_, w, hints);
+    XFree(hints);
+}
+
 void X11Backend::setTitle(Window w, const std::string& title) {
     XStoreName(d_, w, title.c_str());
     XChangeProperty(d_, w, XInternAtom(d_, "_NET_WM_NAME", False), XInternAtom(d_, "UTF8_STRING", False), 8,
@@ -197,10 +222,7 @@ void X11Backend::setTitle(Window w, const std::string& title) {
 }
 
 void X11Backend::cover() {
-    Window focus;
-    int revert;
-    XGetInputFocus(d_, &focus, &revert);
-    focusWasPointerRoot_ = focus == PointerRoot;
+    if (host_) return;  // the host's window is the one the show covers
     cover_ = makeWindow(all_.x, all_.y, all_.w, all_.h, true);
     setTitle(cover_, "Zephyr");
     cursorShown_ = false;
@@ -216,16 +238,20 @@ bool X11Backend::grabInput() {
     return false;
 }
 
-void X11Backend::openWindow(uintptr_t id, const RECT& r, const std::string& title, uintptr_t owner) {
-    const int s = scale_;
+void X11Backend::openWindow(uintptr_t id, const RECT& r, const std::string& title, const WindowOffer& offer) {
+    const int s = scale_, w = (r.right - r.left) * s, h = (r.bottom - r.top) * s;
     OwnWindow& o = windows_[id];
     o.x = primary_.x + r.left * s;
     o.y = primary_.y + r.top * s;
-    o.window = makeWindow(o.x, o.y, (r.right - r.left) * s, (r.bottom - r.top) * s, false);
-    o.view.set(0, 0, (r.right - r.left) * s, (r.bottom - r.top) * s, r.right - r.left, r.bottom - r.top);
+    o.resizable = offer.resize;
+    o.minimizable = offer.minimize;
+    o.window = makeWindow(o.x, o.y, w, h, false);
+    if (o.resizable) setSizeHints(o.window, o.x, o.y, w, h, true);
+    o.view.set(0, 0, w, h, r.right - r.left, r.bottom - r.top);
     setTitle(o.window, title);
     // A box stays with the window that owns it, above it, as a dialog of it.
-    if (OwnWindow* parent = find(owner)) XSetTransientForHint(d_, o.window, parent->window);
+    if (OwnWindow* parent = find(offer.owner)) XSetTransientForHint(d_, o.window, parent->window);
+    offerWindow(d_, o.window, offer, !windowManager());
     XMapRaised(d_, o.window);
     activate(o.window);
 }
@@ -245,12 +271,7 @@ void X11Backend::placeWindow(uintptr_t id, const RECT& r) {
     const int s = scale_, w = (r.right - r.left) * s, h = (r.bottom - r.top) * s;
     o->x = primary_.x + r.left * s;
     o->y = primary_.y + r.top * s;
-    XSizeHints* hints = XAllocSizeHints();
-    hints->flags = USPosition | PPosition | PMinSize | PMaxSize;
-    hints->min_width = hints->max_width = w;
-    hints->min_height = hints->max_height = h;
-    XSetWMNormalHints(d_, o->window, hints);
-    XFree(hints);
+    setSizeHints(o->window, o->x, o->y, w, h, o->resizable);
     XMoveResizeWindow(d_, o->window, o->x, o->y, static_cast<unsigned>(std::max(w, 1)),
                       static_cast<unsigned>(std::max(h, 1)));
     if (o->view.w != w || o->view.h != h) o->frame.release();
@@ -275,10 +296,7 @@ void X11Backend::activate(Window w) {
         flush(d_);
         return;
     }
-    char name[16];
-    std::snprintf(name, sizeof name, "WM_S%d", screenNo_);
-    windowManager_ = XGetSelectionOwner(d_, XInternAtom(d_, name, False)) != None;
-    if (windowManager_) {
+    if (windowManager()) {
         XEvent e{};
         e.xclient.type = ClientMessage;
         e.xclient.window = w;
@@ -292,6 +310,8 @@ void X11Backend::activate(Window w) {
     }
     flush(d_);
 }
+
+bool X11Backend::windowManager() const { return windowManagerRuns(d_, screenNo_); }
 
 bool X11Backend::mapped(Window w) {
     uintptr_t id;
@@ -367,10 +387,7 @@ bool X11Backend::openHost(std::string& error) {
     depth_ = a.depth;
     direct_ = depth_ >= 24 && visual_->red_mask == 0xFF0000 && visual_->green_mask == 0xFF00 &&
               visual_->blue_mask == 0xFF;
-    scale_ = pickScale(screenOptions().scale, a.height);
-    w_ = std::max(a.width / scale_, 1);
-    h_ = std::max(a.height / scale_, 1);
-    screen_.set(0, 0, a.width, a.height, w_, h_);
+    showAt(0, 0, a.width, a.height);
     hostW_ = a.width;
     hostH_ = a.height;
     return true;

@@ -19,6 +19,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <X11/extensions/Xrandr.h>
 constexpr int kXExpose = Expose;
 #undef Expose
 
@@ -69,9 +70,10 @@ public:
         return true;
     }
     bool ownWindows() const override { return !host_; }
+    bool framesOwnWindows() const override { return !host_ && windowManager(); }
     void cover() override;
     bool grabInput() override;
-    void openWindow(uintptr_t id, const RECT& r, const std::string& title, uintptr_t owner) override;
+    void openWindow(uintptr_t id, const RECT& r, const std::string& title, const WindowOffer& offer) override;
     void closeWindow(uintptr_t id) override;
     void placeWindow(uintptr_t id, const RECT& r) override;
     void titleWindow(uintptr_t id, const std::string& title) override;
@@ -98,14 +100,22 @@ private:
         Viewport view;
         XFrame frame;
         bool mapped = false;
+        bool resizable = false, minimizable = false;
         int x = 0, y = 0;  // where the desktop put it, in screen pixels
     };
 
     // window.cpp
     bool openHost(std::string& error);
     void readMonitors();
+    // After RandR told of a change: the covering window over every monitor again and the show on
+    // the primary, at its new size.
+    void followMonitors(std::deque<InputEvent>& out);
+    bool pointerAt(InputEvent& at);  // where the pointer is now, as a placing report
+    void showAt(int x, int y, int width, int height);  // the show's place, scale and size in the window
     Window makeWindow(int x, int y, int w, int h, bool cover);
+    void setSizeHints(Window w, int x, int y, int width, int height, bool resizable);
     void setTitle(Window w, const std::string& title);
+    bool windowManager() const;
     void activate(Window w);
     bool mapped(Window w);
     OwnWindow* find(uintptr_t id);
@@ -117,7 +127,8 @@ private:
     void translate(XEvent& ev, std::deque<InputEvent>& out, bool& lost, bool& gained);
     const Viewport* viewOf(Window w, uintptr_t& id);
     void place(const Viewport& v, int wx, int wy, InputEvent& e) const;
-    bool fitHost(int width, int height);
+    void placePointer(const Viewport& v, Window w, int wx, int wy, int rootX, int rootY, InputEvent& e);
+    void fitHost(int width, int height, std::deque<InputEvent>& out);
     [[noreturn]] void hostWentAway();
 
     // presenting.cpp
@@ -141,6 +152,7 @@ private:
     };
     Rect all_, primary_;
     int monitors_ = 0, refresh_ = 60;
+    int randrEvent_ = -1;  // RandR's first event, -1 without RandR
     int scale_ = 1;
     int w_ = 0, h_ = 0;  // the screen in our pixels
     Window cover_ = 0;   // the covering window, or the host's
@@ -152,8 +164,6 @@ private:
     std::map<uintptr_t, OwnWindow> windows_;
     bool pointerKnown_ = false;
     int pointerX_ = 0, pointerY_ = 0;
-    bool focusWasPointerRoot_ = false;
-    bool windowManager_ = false;
     Window pendingFocus_ = 0;  // to take the keyboard once it is mapped
     bool coverMapped_ = false;
     int64_t readAtMs_ = -1;  // the last look at the socket, to the millisecond

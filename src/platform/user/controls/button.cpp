@@ -85,13 +85,17 @@ void drawGroupBox(HWND h, HDC dc, RECT r) {
     look::fill(dc, RECT{light.left - 1, light.bottom - 1, light.right, light.bottom}, look::kHighlight);
     look::fill(dc, RECT{light.right - 1, light.top - 1, light.right, light.bottom}, look::kHighlight);
     if (n == 0) return;
-    RECT calc{r.left + 6, r.top, r.right - 2, r.top + th};
+    // The title breaks the top edge, as far in from either corner (the right one is a pixel in from
+    // the box's edge), with a small gap each side; one longer than the edge is cut short of the
+    // corner rather than run into it.
+    const int inset = 6, gap = 2;
+    const RECT room{r.left + inset, r.top, std::max<int>(r.left + inset, r.right - 1 - inset), r.top + th};
+    RECT calc = room;
     HGDIOBJ old = SelectObject(dc, c.font);
     DrawText(dc, text, n, &calc, DT_CALCRECT | DT_SINGLELINE);
     if (old) SelectObject(dc, old);
-    look::fill(dc, RECT{calc.left - 2, r.top, std::min<int>(calc.right + 2, r.right - 1), r.top + th}, look::kFace);
-    look::text(dc, c.font, text, n, RECT{r.left + 6, r.top, r.right - 2, r.top + th}, DT_LEFT | DT_SINGLELINE,
-               IsWindowEnabled(h) ? look::kBlack : look::kGrayText);
+    look::fill(dc, RECT{room.left - gap, r.top, std::min(calc.right, room.right) + gap, r.top + th}, look::kFace);
+    look::text(dc, c.font, text, n, room, DT_LEFT | DT_SINGLELINE, IsWindowEnabled(h) ? look::kBlack : look::kGrayText);
 }
 
 LRESULT onGetDlgCode(HWND h, DWORD type) {

@@ -28,6 +28,7 @@ struct Control {
     int part = -1;  // the part being pressed
     int trackPos = 0;
     int grab = 0;  // where in the thumb the pointer took it
+    POINT pointer{0, 0};  // where the pointer is while a part is pressed
 };
 
 Control& state(HWND h);  // made on first use, let go with the window

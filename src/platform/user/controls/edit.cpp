@@ -31,6 +31,15 @@ std::string shown(HWND h) {
     return styleOf(h) & ES_PASSWORD ? std::string(t.size(), '*') : t;
 }
 
+// A password's asterisks are the font's own, drawn solid as the screen faces of the time drew
+// them: smoothed, an asterisk this small is a few faint pixels. Null where the font has no record.
+HFONT solidFont(HFONT font) {
+    LOGFONT lf{};
+    if (!font || !GetObject(font, sizeof lf, &lf)) return nullptr;
+    lf.lfQuality = NONANTIALIASED_QUALITY;
+    return CreateFontIndirect(&lf);
+}
+
 // The edit draws the inner ring of its sunken edge and the dialog the outer one round it, so
 // that the text has all but two pixels of the width (a narrow field of 13 units holds three
 // digits, as it did on the screens of the time).
@@ -120,6 +129,7 @@ void drawEdit(HWND h, HDC dc, RECT r) {
     const COLORREF ink = IsWindowEnabled(h) ? look::kBlack : look::kGrayText;
     const int a = std::max(selStart(c), c.first), b = std::max(selEnd(c), c.first), n = static_cast<int>(s.size());
     const bool showSel = c.focused && a < b;
+    const HFONT solid = isPassword(h) ? solidFont(c.font) : nullptr, font = solid ? solid : c.font;
     int x = area.left;
     // Before, inside and after the selection.
     const int cuts[4] = {c.first, showSel ? a : n, showSel ? b : n, n};
@@ -129,10 +139,11 @@ void drawEdit(HWND h, HDC dc, RECT r) {
         int w = textWidth(h, s, from, to);
         RECT tr{x, y, std::min<int>(x + w, area.right), y + th};
         if (part == 1) look::fill(dc, tr, look::kSelection);
-        look::text(dc, c.font, s.data() + from, to - from, RECT{x, y, area.right, y + th},
+        look::text(dc, font, s.data() + from, to - from, RECT{x, y, area.right, y + th},
                    DT_LEFT | DT_SINGLELINE | DT_NOPREFIX, part == 1 ? look::kWindow : ink);
         x += w;
     }
+    if (solid) DeleteObject(solid);
     if (c.focused) {
         int cx = area.left + textWidth(h, s, c.first, c.caret);
         if (cx > area.left) --cx;  // the caret sits in the gap before the next character

@@ -1,5 +1,5 @@
-// Horizontal scroll bars: two arrows, the page areas and a thumb to drag, told to the parent as
-// WM_HSCROLL; the program sets their range and position.
+// Horizontal scroll bars: two arrows and the page areas, which repeat while held, and a thumb to
+// drag, told to the parent as WM_HSCROLL; the program sets their range and position.
 #include <algorithm>
 #include <utility>
 
@@ -12,6 +12,12 @@ namespace platform::controls {
 namespace {
 
 enum Part { kLineUp, kPageUp, kThumb, kPageDown, kLineDown };
+const int kCodes[] = {SB_LINEUP, SB_PAGEUP, -1, SB_PAGEDOWN, SB_LINEDOWN};  // by part
+
+// A press held on an arrow or the page area repeats, after the keyboard's delay and then at its
+// rate, as the desktops of the time set them by default.
+constexpr UINT kRepeatTimer = 1;
+constexpr UINT kRepeatDelay = 500, kRepeatInterval = 33;
 
 struct BarGeometry {
     int arrow;      // width of each arrow box
@@ -122,19 +128,36 @@ LRESULT onButtonDown(HWND h, LPARAM at) {
     if (c.part < 0) return 0;
     SetCapture(h);
     InvalidateRect(h, nullptr, TRUE);
-    static const int codes[] = {SB_LINEUP, SB_PAGEUP, -1, SB_PAGEDOWN, SB_LINEDOWN};
     if (c.part == kThumb) {
         c.grab = x - geometry(h, c.pos).thumbLeft;
         c.trackPos = c.pos;
     } else {
-        scroll(h, codes[c.part]);
+        c.pointer = POINT{static_cast<SHORT>(x), static_cast<SHORT>(HIWORD(at))};
+        SetTimer(h, kRepeatTimer, kRepeatDelay, nullptr);
+        scroll(h, kCodes[c.part]);
     }
+    return 0;
+}
+
+// The held press again, while the pointer is on the part pressed: the page area's press thus
+// stops once the thumb reaches the pointer.
+LRESULT onRepeat(HWND h) {
+    Control& c = state(h);
+    if (c.part < 0 || c.part == kThumb || GetCapture() != h) {
+        KillTimer(h, kRepeatTimer);
+        return 0;
+    }
+    SetTimer(h, kRepeatTimer, kRepeatInterval, nullptr);
+    RECT r = clientOf(h);
+    if (c.pointer.y >= r.top && c.pointer.y < r.bottom && barHit(h, c.pointer.x) == c.part) scroll(h, kCodes[c.part]);
     return 0;
 }
 
 LRESULT onMouseMove(HWND h, LPARAM at) {
     Control& c = state(h);
-    if (c.part != kThumb || GetCapture() != h) return 0;
+    if (c.part < 0 || GetCapture() != h) return 0;
+    c.pointer = POINT{static_cast<SHORT>(LOWORD(at)), static_cast<SHORT>(HIWORD(at))};
+    if (c.part != kThumb) return 0;
     int p = trackPosAt(h, static_cast<SHORT>(LOWORD(at)));
     if (p != c.trackPos) {
         c.trackPos = p;
@@ -149,6 +172,7 @@ LRESULT onButtonUp(HWND h) {
     if (c.part < 0) return 0;
     int part = c.part;
     c.part = -1;
+    KillTimer(h, kRepeatTimer);
     InvalidateRect(h, nullptr, TRUE);
     // A press whose mouse a box above took away ends with nothing told.
     if (GetCapture() != h) return 0;
@@ -174,6 +198,7 @@ LRESULT CALLBACK scrollBarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_LBUTTONDBLCLK: return onButtonDown(h, lParam);
         case WM_MOUSEMOVE: return onMouseMove(h, lParam);
         case WM_LBUTTONUP: return onButtonUp(h);
+        case WM_TIMER: return wParam == kRepeatTimer ? onRepeat(h) : 0;
         case WM_PAINT:
             paint(h, [&](HDC dc, RECT r) { drawScrollBar(h, dc, r); });
             return 0;

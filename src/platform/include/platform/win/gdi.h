@@ -82,6 +82,7 @@
 #define FW_BOLD 700
 #define DEFAULT_CHARSET 1
 #define ANSI_CHARSET 0
+#define NONANTIALIASED_QUALITY 3  // lfQuality: solid pixels, no smoothing
 
 struct BITMAP {
     int bmType;

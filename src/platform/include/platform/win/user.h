@@ -67,11 +67,16 @@
 // WM_NCHITTEST results.
 #define HTTRANSPARENT (-1)
 #define HTCLIENT 1
+#define HTCAPTION 2
 
-// System commands.
+// System commands. SC_MOVE with HTCAPTION in its low bits is a drag of the caption; SC_KEYMENU
+// (lParam ' ') and SC_MOUSEMENU open the system menu.
+#define SC_MOVE 0xF010
 #define SC_NEXTWINDOW 0xF040
 #define SC_PREVWINDOW 0xF050
 #define SC_CLOSE 0xF060
+#define SC_MOUSEMENU 0xF090
+#define SC_KEYMENU 0xF100
 #define SC_TASKLIST 0xF130
 #define SC_SCREENSAVE 0xF140
 #define SC_HOTKEY 0xF150
@@ -92,8 +97,12 @@
 #define WS_DLGFRAME 0x00400000L
 #define WS_HSCROLL 0x00100000L
 #define WS_SYSMENU 0x00080000L
+#define WS_THICKFRAME 0x00040000L
 #define WS_TABSTOP 0x00010000L
 #define WS_GROUP 0x00020000L
+// On a top-level window the bits of a control's group and tab stop are its caption's boxes.
+#define WS_MINIMIZEBOX 0x00020000L
+#define WS_MAXIMIZEBOX 0x00010000L
 #define WS_EX_TOPMOST 0x00000008L
 
 // Class styles.

@@ -57,6 +57,10 @@ void ZephyrObserveBlits(ZEPHYR_BLT_OBSERVER observer);
 // A seed fixed by the platform options (ZEPHYR_SEED, --seed), so a run can be repeated: TRUE and
 // *seed set when there is one.
 BOOL ZephyrFixedSeed(WORD* seed);
+// The polls of the queue from now until `dwTime` (timeGetTime) only wait for that time to come:
+// an empty one rests until then, or until input comes, instead of a millisecond at a time. The
+// wait ends with input taken, a GetMessage, or the time.
+void ZephyrPollsWaitUntil(DWORD dwTime);
 
 // The show's trace (ZEPHYR_TRACE, --trace): one JSON object a line. ZephyrTracing tells whether
 // it is on, so that callers build nothing when it is off; ZephyrTrace writes {"t":MS,"kind":KIND}
