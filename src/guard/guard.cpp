@@ -458,6 +458,24 @@ void keep_on_top() {
     if (children) XFree(children);
 }
 
+// Whether a change of the screen's size waits in what was read: the pointer moves that come with
+// one are the server's, made as the monitors changed, not the user's.
+Bool isScreenChange(Display*, XEvent* e, XPointer) {
+    return (G.rr_event >= 0 && e->type == G.rr_event + RRScreenChangeNotify) ||
+           (e->type == ConfigureNotify && e->xconfigure.window == G.root);
+}
+bool screenChangeWaits() {
+    XEvent found;
+    if (!XCheckIfEvent(G.dpy, &found, isScreenChange, nullptr)) return false;
+    XPutBackEvent(G.dpy, &found);  // handled next
+    return true;
+}
+void dropServerMotion() {
+    XEvent motion;
+    while (XCheckTypedEvent(G.dpy, MotionNotify, &motion)) {
+    }
+}
+
 void on_event(XEvent& e) {
     switch (e.type) {
     case KeyPress:
@@ -467,6 +485,7 @@ void on_event(XEvent& e) {
     case ButtonPress:
     case ButtonRelease:
     case MotionNotify:
+        if (e.type == MotionNotify && screenChangeWaits()) break;
         if (!G.prompt) forward(e);
         break;
     case MapNotify:
@@ -483,6 +502,7 @@ void on_event(XEvent& e) {
         if (e.xconfigure.window != G.root) return keep_on_top();
         if (G.rr_event >= 0) XRRUpdateConfiguration(&e);
         layout();
+        dropServerMotion();
         break;
     case UnmapNotify:  // anyone may unmap it, and the grabs go with it
         if (e.xunmap.window != G.cover) break;
@@ -500,6 +520,7 @@ void on_event(XEvent& e) {
         if (G.rr_event >= 0 && e.type == G.rr_event + RRScreenChangeNotify) {
             XRRUpdateConfiguration(&e);
             layout();
+            dropServerMotion();
         }
     }
 }

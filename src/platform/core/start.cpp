@@ -8,12 +8,13 @@ namespace platform {
 namespace {
 using Start = void (*)();
 constinit Start startHook = nullptr;
-constinit bool started = false;
 }  // namespace
+
+constinit bool started = false;
 
 void setStart(void (*start)()) { startHook = start; }
 
-void ensureStarted() {
+void startNow() {
     if (started || !startHook) return;
     started = true;
     startHook();

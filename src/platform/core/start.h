@@ -6,8 +6,13 @@
 
 namespace platform {
 
-// Runs the start once; every public call may trigger it.
-void ensureStarted();
+extern bool started;
+void startNow();
+// Runs the start once; every public call may trigger it. Inline: the effects' polls ask it
+// millions of times.
+inline void ensureStarted() {
+    if (!started) startNow();
+}
 // The start itself, given by the runtime room as the program loads.
 void setStart(void (*start)());
 

@@ -44,20 +44,12 @@ bool validDisplayKind(const std::string& kind, const std::string& scriptPath, st
     return true;
 }
 
+Display* openedDisplay = nullptr;
+
 namespace {
-Display* opened = nullptr;
 std::string settledKind, settledScript;
 ScreenOptions settledOptions;
 constinit WindowImages windows{nullptr, nullptr, nullptr};
-
-// Apart from display(), which is called several times for every grain an effect draws.
-[[gnu::noinline, gnu::cold]] Display& openOnce() {
-    ensureStarted();
-    static Display d;
-    opened = &d;  // first, since opening may ask for the display
-    if (std::string error; !d.open(settledKind, settledScript, error)) startFailed(error);
-    return d;
-}
 }  // namespace
 
 void settleDisplay(const std::string& kind, const std::string& scriptPath, const ScreenOptions& options) {
@@ -73,10 +65,16 @@ const ScreenOptions& screenOptions() {
 
 void setWindowImages(const WindowImages& images) { windows = images; }
 
-Display& display() { return opened ? *opened : openOnce(); }
+[[gnu::cold]] Display& openDisplay() {
+    ensureStarted();
+    static Display d;
+    openedDisplay = &d;  // first, since opening may ask for the display
+    if (std::string error; !d.open(settledKind, settledScript, error)) startFailed(error);
+    return d;
+}
 
 void closeDisplay() {
-    if (opened) opened->close();
+    if (openedDisplay) openedDisplay->close();
 }
 
 void Display::start(int w, int h, int bpp) {

@@ -107,7 +107,10 @@ const ScreenOptions& screenOptions();
 // start; the display opens at its first use and ends the program with code 2 when it cannot.
 void settleDisplay(const std::string& kind, const std::string& scriptPath, const ScreenOptions& options);
 
-Display& display();
+extern Display* openedDisplay;
+Display& openDisplay();  // at the first use
+// Inline: effects ask for it several times for every grain they draw.
+inline Display& display() { return openedDisplay ? *openedDisplay : openDisplay(); }
 
 // Lets the real screen go at exit, if it was ever opened.
 void closeDisplay();

@@ -7,7 +7,9 @@
 
 namespace platform {
 
-static uint32_t monotonicMs() {
+constinit Clock theClock;
+
+uint32_t Clock::monotonicMs() {
     timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000u + ts.tv_nsec / 1000000);
@@ -20,12 +22,6 @@ void Clock::start(bool isVirtual) {
     start_ = now();
 }
 
-uint32_t Clock::now() const { return virtual_ ? vnow_ : monotonicMs(); }
-
-Clock& clock() {
-    static Clock c;
-    return c;
-}
 
 }  // namespace platform
 

@@ -10,7 +10,7 @@ class Clock {
 public:
     void start(bool isVirtual);
     bool isVirtual() const { return virtual_; }
-    uint32_t now() const;  // milliseconds, 32-bit, wraps
+    uint32_t now() const { return virtual_ ? vnow_ : monotonicMs(); }  // milliseconds, 32-bit, wraps
     // Virtual time only: move on by ms, or to an absolute reading.
     void advance(uint32_t ms) { vnow_ += ms; }
     void advanceTo(uint32_t t) {
@@ -20,11 +20,13 @@ public:
     uint32_t startReading() const { return start_; }
 
 private:
+    static uint32_t monotonicMs();
     bool virtual_ = false;
     uint32_t vnow_ = 0;
     uint32_t start_ = 0;
 };
 
-Clock& clock();
+extern constinit Clock theClock;
+inline Clock& clock() { return theClock; }
 
 }  // namespace platform

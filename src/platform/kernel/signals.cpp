@@ -16,7 +16,6 @@ namespace platform {
 namespace {
 
 int wakePipe[2] = {-1, -1};
-volatile sig_atomic_t pending = 0;
 
 constexpr unsigned char kFromUser = 0x80;
 
@@ -29,21 +28,23 @@ void onEndSignal(int number, siginfo_t* info, void*) {
     // Only a flood of signals that the queue has not yet taken fills the pipe; the record is lost.
     ssize_t written = write(wakePipe[1], &record, 1);
     (void)written;
-    pending = 1;
+    endSignalPending = 1;
     errno = saved;
 }
 
 }  // namespace
 
+volatile sig_atomic_t endSignalPending = 0;
+
 int signalWakeFd() { return wakePipe[0]; }
 
 bool takeEndSignal(EndSignal& s) {
-    if (!pending) return false;
+    if (!endSignalPending) return false;
     // Lowered before the read: a signal that comes after it raises it again.
-    pending = 0;
+    endSignalPending = 0;
     unsigned char record;
     if (read(wakePipe[0], &record, 1) != 1) return false;
-    pending = 1;  // more may wait
+    endSignalPending = 1;  // more may wait
     s.number = record & ~kFromUser;
     s.fromUser = (record & kFromUser) != 0;
     return true;

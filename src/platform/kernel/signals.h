@@ -2,6 +2,8 @@
 // taken by the message queue, whose waits they wake.
 #pragma once
 
+#include <csignal>
+
 namespace platform {
 
 struct EndSignal {
@@ -13,7 +15,9 @@ struct EndSignal {
 
 // Readable while a caught signal waits to be taken; -1 when none are caught.
 int signalWakeFd();
-// The next caught signal, if one waits. Cheap when none does: the queue asks at every poll.
+// Raised by the handler while a caught signal waits to be taken.
+extern volatile sig_atomic_t endSignalPending;
+// The next caught signal, if one waits.
 bool takeEndSignal(EndSignal& s);
 
 }  // namespace platform

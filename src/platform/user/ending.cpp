@@ -9,9 +9,9 @@
 
 namespace platform {
 
-namespace {
+bool sessionEnded = false;
 
-bool ended = false;
+namespace {
 
 bool everyWindowAgrees() {
     for (HWND h : std::vector<HWND>(zOrder()))
@@ -21,14 +21,15 @@ bool everyWindowAgrees() {
 
 }  // namespace
 
-bool sessionEnds() {
+bool takeSessionSignals() {
     EndSignal s;
-    while (!ended && takeEndSignal(s)) ended = (s.number == SIGTERM && s.fromUser) || everyWindowAgrees();
-    return ended;
+    while (!sessionEnded && takeEndSignal(s))
+        sessionEnded = (s.number == SIGTERM && s.fromUser) || everyWindowAgrees();
+    return sessionEnded;
 }
 
 bool closeEndedSession() {
-    if (!ended) return false;
+    if (!sessionEnded) return false;
     // From the top: owned windows go with their owners, so each pass may take several.
     while (!zOrder().empty()) {
         HWND top = zOrder().back();

@@ -42,7 +42,9 @@ struct Window {
 
 HandleTable<Window>& windows();
 Window* window(HWND h);
-bool anyAwaitsPaint();  // whether any window, shown or not, waits for its paint
+extern int awaitingPaint;  // windows whose hasInvalid is set
+// Whether any window, shown or not, waits for its paint: most polls need not look for one.
+inline bool anyAwaitsPaint() { return awaitingPaint != 0; }
 Window* topLevelOf(Window* w);
 // Top-level windows from bottom to top.
 std::vector<HWND>& zOrder();

@@ -39,9 +39,6 @@ bool isWithin(HWND h, const Window* w) {
     return false;
 }
 
-// Windows whose hasInvalid is set: most polls of the queue then need not look for a paint.
-int awaitingPaint = 0;
-
 void setInvalid(Window* w, bool invalid) {
     if (w->hasInvalid != invalid) awaitingPaint += invalid ? 1 : -1;
     w->hasInvalid = invalid;
@@ -129,7 +126,7 @@ HandleTable<Window>& windows() {
 
 Window* window(HWND h) { return windows().get(h); }
 
-bool anyAwaitsPaint() { return awaitingPaint != 0; }
+int awaitingPaint = 0;
 
 Window* topLevelOf(Window* w) {
     while (w && w->parent) w = window(w->parent);
