@@ -28,6 +28,10 @@ install(FILES dist/zephyr.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor
 install(FILES dist/zephyr.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 # Where xscreensaver's settings look for the hacks' descriptions (with the /usr prefix of the package).
 install(FILES dist/zephyr.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
+# xscreensaver reads /usr's folder alone: an install elsewhere says what to copy there.
+install(CODE "if(NOT CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
+  message(STATUS \"For xscreensaver's settings page, copy \${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/xscreensaver/config/zephyr.xml to /usr/share/xscreensaver/config/\")
+endif()")
 # A native package's changelog, by Debian's name for it.
 install(FILES dist/ZEPHREAD.TXT dist/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -76,10 +76,15 @@ change 1 "the primary display turned on again" --output DUMMY0 --auto --primary 
        --output DUMMY1 --pos 1280x0 --output DUMMY2 --pos 2304x100
 change 1 "another display made the primary one" --output DUMMY2 --primary
 change 0 "the primary display moved" --output DUMMY2 --pos 2304x0
-# Wherever the changes left the pointer, a movement that no edge of the screen stops.
-eval "$(xdotool getmouselocation --shell)"
-xdotool mousemove $((X > 100 ? X - 40 : X + 40)) $((Y > 100 ? Y - 40 : Y + 40))
-waitEnd 50 "a movement after the changes"
+# Wherever the changes left the pointer, movements that no edge of the screen stops, until the
+# show looks at the pointer (a crossing under way does so only as it ends).
+for step in $(seq 30); do
+  eval "$(xdotool getmouselocation --shell)"
+  xdotool mousemove $((X > 100 ? X - 40 : X + 40)) $((Y > 100 ? Y - 40 : Y + 40))
+  sleep 1
+  kill -0 $saver 2>/dev/null || break
+done
+waitEnd 10 "a movement after the changes"
 [ $code = 0 ] || fail "exit code $code after a movement"
 [ ! -s "$work/err" ] || fail "the saver complained"
 

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 
 #include "platform/display/x11/keys.h"
@@ -16,17 +15,36 @@ namespace platform {
 
 namespace {
 
-int64_t nowMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
 // Focus that moves for a grab, or within a window, is no change of the keyboard's owner.
 bool focusCounts(const XFocusChangeEvent& f) {
     return f.mode != NotifyGrab && f.mode != NotifyUngrab && f.detail != NotifyInferior && f.detail != NotifyPointer;
 }
 
 }  // namespace
+
+// Whether the window manager has made the window an icon (ICCCM's WM_STATE).
+bool X11Backend::iconic(Window w) {
+    Atom wmState = XInternAtom(d_, "WM_STATE", False), type;
+    int format;
+    unsigned long n, after;
+    unsigned char* data = nullptr;
+    const bool got = XGetWindowProperty(d_, w, wmState, 0, 1, False, wmState, &type, &format, &n, &after, &data) ==
+                         Success &&
+                     data && n >= 1 && format == 32;
+    const bool icon = got && *reinterpret_cast<long*>(data) == IconicState;
+    if (data) XFree(data);
+    return icon;
+}
+
+// A window manager that is still starting may lose a request to map a window: one asked for and
+// never shown is asked for again, every half second.
+void X11Backend::mapAgain() {
+    for (auto& [id, o] : windows_)
+        if (!o.shown && nowMs() - o.mapAskedMs >= 500) {
+            o.mapAskedMs = nowMs();
+            XMapRaised(d_, o.window);
+        }
+}
 
 void X11Backend::pump(std::deque<InputEvent>& out, uint32_t, int timeoutMs) {
     if (guard_) {
@@ -40,6 +58,7 @@ void X11Backend::pump(std::deque<InputEvent>& out, uint32_t, int timeoutMs) {
     const size_t before = out.size();
     take(out);
     if (out.size() > before) return;
+    if (timeoutMs > 0) mapAgain();
     pollfd fd{ConnectionNumber(d_), POLLIN, 0};
     if (timeoutMs <= 0) {
         const int64_t now = nowMs();
@@ -154,9 +173,11 @@ void X11Backend::translate(XEvent& ev, std::deque<InputEvent>& out, bool& lost, 
             if (ev.xany.window == cover_) coverMapped_ = on;
             else if (OwnWindow* o = findX(ev.xany.window, e.window)) {
                 o->mapped = on;
+                o->shown = o->shown || on;
                 // A manager that minimises a window without a minimise box anyway (openbox, which
-                // takes its owner along) gives it back as it is mapped again.
-                if (!on && !o->minimizable) XMapRaised(d_, o->window);
+                // takes its owner along) gives it back as it is mapped again. Only a minimised one:
+                // a manager also unmaps a window as it takes it into its frame.
+                if (!on && !o->minimizable && iconic(o->window)) XMapRaised(d_, o->window);
             }
             if (on && ev.xany.window == pendingFocus_) {
                 pendingFocus_ = 0;

@@ -109,7 +109,7 @@ void X11Backend::present(const Surface& screen, const RECT* rects, int count) {
 Surface* X11Backend::screenImage() {
     if (!cover_ || host_ || !direct_ || !screen_.oneToOne()) return nullptr;
     if (frame_.width() != screen_.w || frame_.height() != screen_.h) {
-        if (!frame_.make(d_, visual_, depth_, screen_.w, screen_.h, shm_)) return nullptr;
+        if (!frame_.make(d_, visual_, depth_, screen_.w, screen_.h, sharedImages())) return nullptr;
     }
     frameView_.borrow(reinterpret_cast<uint8_t*>(frame_.row(0)), frame_.width(), frame_.height(), 32,
                       frame_.rowBytes());
@@ -124,7 +124,7 @@ void X11Backend::presentWindow(uintptr_t id, const Surface& image, const RECT* r
 // neighbour, and put where it shows.
 void X11Backend::show(Window to, XFrame& frame, const Viewport& v, const Surface& image, const RECT* rects, int count) {
     if (frame.width() != v.w || frame.height() != v.h) {
-        if (!frame.make(d_, visual_, depth_, v.w, v.h, shm_)) return;
+        if (!frame.make(d_, visual_, depth_, v.w, v.h, sharedImages())) return;
     }
     const bool same = v.oneToOne();
     for (int i = 0; i < count; ++i) {

@@ -65,17 +65,11 @@ bool X11Backend::open(std::string& error) {
               visual_->blue_mask == 0xFF;
     const unsigned long masks[3] = {visual_->red_mask, visual_->green_mask, visual_->blue_mask};
     for (int i = 0; i < 3; ++i) shifts_[i] = maskShift(masks[i]), bits_[i] = maskBits(masks[i]);
-    int major, minor;
-    Bool pixmaps;
-    shm_ = XShmQueryVersion(d_, &major, &minor, &pixmaps);
     // Puts of images raise no exposure events: the connection stays quiet while the show plays.
     XGCValues values{};
     values.graphics_exposures = False;
     gc_ = XCreateGC(d_, root_, GCGraphicsExposures, &values);
-    wmProtocols_ = XInternAtom(d_, "WM_PROTOCOLS", False);
-    wmDelete_ = XInternAtom(d_, "WM_DELETE_WINDOW", False);
-    // A held key repeats as presses alone, as the keyboard sends them.
-    XkbSetDetectableAutoRepeat(d_, True, nullptr);
+    internAtoms();
     if (screenOptions().hosted) return openHost(error);
     readMonitors();
     showAt(primary_.x - all_.x, primary_.y - all_.y, primary_.w, primary_.h);
@@ -87,6 +81,40 @@ bool X11Backend::open(std::string& error) {
     // Monitors that come, go, move or change their mode while the show plays.
     if (randrEvent_ >= 0) XRRSelectInput(d_, root_, RRScreenChangeNotifyMask);
     return true;
+}
+
+// Every atom the windows name, asked at once: Xlib keeps them, and asked one by one each would wait
+// for the server in turn before the first frame.
+void X11Backend::internAtoms() {
+    char wmSelection[16];
+    std::snprintf(wmSelection, sizeof wmSelection, "WM_S%d", screenNo_);
+    const char* names[] = {"WM_PROTOCOLS", "WM_DELETE_WINDOW", "_NET_WM_PID", "_NET_WM_STATE", "_NET_WM_STATE_ABOVE",
+                           "_NET_WM_STATE_FULLSCREEN", "_MOTIF_WM_HINTS", "_NET_WM_NAME", "UTF8_STRING",
+                           "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG", "_NET_WM_WINDOW_TYPE_NORMAL",
+                           "_NET_ACTIVE_WINDOW", "WM_STATE", wmSelection};
+    constexpr int n = sizeof names / sizeof names[0];
+    Atom atoms[n];
+    XInternAtoms(d_, const_cast<char**>(names), n, False, atoms);
+    wmProtocols_ = atoms[0];
+    wmDelete_ = atoms[1];
+}
+
+// Once a window of ours may have the keyboard: a held key then repeats as presses alone, as the
+// keyboard sends them. Not before, so that the first frame waits for none of it.
+void X11Backend::keyboardReady() {
+    if (keyboardReady_) return;
+    keyboardReady_ = true;
+    XkbSetDetectableAutoRepeat(d_, True, nullptr);
+}
+
+// Whether images can be shared with the server, asked at the first image.
+bool X11Backend::sharedImages() {
+    if (shmKnown_) return shm_;
+    shmKnown_ = true;
+    int major, minor;
+    Bool pixmaps;
+    shm_ = XShmQueryVersion(d_, &major, &minor, &pixmaps);
+    return shm_;
 }
 
 void X11Backend::showAt(int x, int y, int width, int height) {
@@ -229,6 +257,7 @@ void X11Backend::cover() {
     applyCursor(cover_);
     XMapRaised(d_, cover_);
     activate(cover_);
+    keyboardReady();
 }
 
 bool X11Backend::grabInput() {
@@ -253,7 +282,9 @@ void X11Backend::openWindow(uintptr_t id, const RECT& r, const std::string& titl
     if (OwnWindow* parent = find(offer.owner)) XSetTransientForHint(d_, o.window, parent->window);
     offerWindow(d_, o.window, offer, !windowManager());
     XMapRaised(d_, o.window);
+    o.mapAskedMs = nowMs();
     activate(o.window);
+    keyboardReady();
 }
 
 void X11Backend::closeWindow(uintptr_t id) {

@@ -4,6 +4,7 @@
 // connection's socket only when it has some. Private to the files of this folder.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -24,6 +25,11 @@ constexpr int kXExpose = Expose;
 #undef Expose
 
 namespace platform {
+
+inline int64_t nowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
 
 // An image of the server's format that is put to a window: in memory shared with the server
 // where it can be, else sent over the connection.
@@ -100,12 +106,19 @@ private:
         Viewport view;
         XFrame frame;
         bool mapped = false;
+        bool shown = false;  // mapped at least once
+        int64_t mapAskedMs = 0;
         bool resizable = false, minimizable = false;
         int x = 0, y = 0;  // where the desktop put it, in screen pixels
     };
 
     // window.cpp
     bool openHost(std::string& error);
+    void internAtoms();
+    bool iconic(Window w);
+    void mapAgain();
+    void keyboardReady();
+    bool sharedImages();
     void readMonitors();
     // After RandR told of a change: the covering window over every monitor again and the show on
     // the primary, at its new size.
@@ -141,7 +154,8 @@ private:
     int depth_ = 24;
     bool direct_ = true;  // the server's pixels are ours: 0x00RRGGBB in 32 bits
     int shifts_[3] = {16, 8, 0}, bits_[3] = {8, 8, 8};
-    bool shm_ = false;
+    bool shm_ = false, shmKnown_ = false;
+    bool keyboardReady_ = false;
     GC gc_ = nullptr;
     Atom wmProtocols_ = 0, wmDelete_ = 0;
     Cursor blank_ = 0;
