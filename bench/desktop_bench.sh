@@ -87,12 +87,16 @@ commandOf() {  # NAME SIZE
 
 mkdir -p "$work/figures"
 : >"$work/failed"
-for _ in $(seq "$runs"); do
+programs=(zephyr "${hacks[@]}")
+for r in $(seq "$runs"); do
+  # Each run starts with another program, so that what a fresh server does for its first clients
+  # falls on each alike.
+  order=("${programs[@]:r % ${#programs[@]}}" "${programs[@]:0:r % ${#programs[@]}}")
   for size in "${sizes[@]}"; do
     for place in bare openbox; do
       server "$size" $place
       run "painted-$place-$size" painted -- "$zephyr" /c
-      for p in zephyr "${hacks[@]}"; do
+      for p in "${order[@]}"; do
         commandOf "$p" "$size"
         if [ "$place-$size" = bare-1920x1080 ] && [ "$cpuSeconds" -gt 0 ]; then
           run "$place-$size-$p" measure --cpu --settle $((settleSeconds * 1000)) \

@@ -49,7 +49,7 @@ Display* openedDisplay = nullptr;
 namespace {
 std::string settledKind, settledScript;
 ScreenOptions settledOptions;
-constinit WindowImages windows{nullptr, nullptr, nullptr};
+constinit WindowImages windows{nullptr, nullptr, nullptr, nullptr};
 }  // namespace
 
 void settleDisplay(const std::string& kind, const std::string& scriptPath, const ScreenOptions& options) {
@@ -360,7 +360,9 @@ void Display::pumpBackend(std::deque<InputEvent>& out, uint32_t now, int timeout
         toScreen(out, first);
         dropStillMotion(out, first);
     }
-    flush();
+    // A burst of paints (a dialog and its controls) is shown whole: a look that does not wait
+    // presents nothing while windows still wait for their paint. Every wait presents.
+    if (timeoutMs > 0 || !windows.paintsWaiting || !windows.paintsWaiting()) flush();
 }
 
 namespace {

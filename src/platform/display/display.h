@@ -123,11 +123,13 @@ inline bool realScreen(const std::string& kind) { return kind == "x11" || kind =
 
 // What the display asks of the user room, which registers as the program loads: the visible
 // windows composed into a screen rectangle, the pixels of a top-level window (null when it is
-// gone), and to let go of the shared screen's pixels before they go.
+// gone), to let go of the shared screen's pixels before they go, and whether windows still wait
+// for their paint.
 struct WindowImages {
     void (*compose)(Surface& screen, const RECT& r);
     const Surface* (*image)(uintptr_t id);
     void (*screenGoing)();
+    bool (*paintsWaiting)();
 };
 void setWindowImages(const WindowImages& images);
 

@@ -272,7 +272,7 @@ const Surface* windowImage(uintptr_t id) {
 }
 
 // The drawing services and the display ask the windows through these.
-const bool registered = (setWindowSurfaces({drawTarget, screenChanged}), setWindowImages({composeScreen, windowImage, screenGoing}),
+const bool registered = (setWindowSurfaces({drawTarget, screenChanged}), setWindowImages({composeScreen, windowImage, screenGoing, anyAwaitsPaint}),
                          true);
 
 }  // namespace
