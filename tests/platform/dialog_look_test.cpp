@@ -174,7 +174,9 @@ TEST_F(DialogLook, GroupBoxTitlesBreakTheTopEdgeShortOfItsCorners) {
             const int line = metricsOf(box).tmHeight / 2, width = extentOf(box, title, r.right, DT_SINGLELINE).right;
             for (int x : {0, 1, 2, 3, int{r.right} - 5, int{r.right} - 4, int{r.right} - 3, int{r.right} - 2})
                 EXPECT_EQ(pixelAt(box, x, line), kShadow) << x;
-            if (width + 13 <= r.right) EXPECT_NE(pixelAt(box, 6 + width + 1, line), kShadow) << "no gap after";
+            if (width + 13 <= r.right) {
+                EXPECT_NE(pixelAt(box, 6 + width + 1, line), kShadow) << "no gap after";
+            }
             EXPECT_NE(pixelAt(box, 5, line), kShadow) << "no gap before";
         }
     });
