@@ -39,11 +39,12 @@ change() {  # SIZED WHAT XRANDR_ARGS...
   done
   [ "$left" = 0 ] || fail "after $what the saver does not cover the screen within 10 s ($left pixels left)"
   if [ "$sized" = 1 ]; then
-    for _ in $(seq 300); do
+    # A crossing under way goes on to its end first: at the fastest speed, some 20 s.
+    for _ in $(seq 600); do
       [ "$(restarts)" -gt "$before" ] && break
       sleep 0.1
     done
-    [ "$(restarts)" -gt "$before" ] || fail "after $what the show did not start again within 30 s"
+    [ "$(restarts)" -gt "$before" ] || fail "after $what the show did not start again within 60 s"
   fi
   mapfile -t list < <(displays)
   primary=${list[0]#* }
@@ -62,7 +63,7 @@ change() {  # SIZED WHAT XRANDR_ARGS...
 }
 
 # The pointer stays on the primary display from the start, until the display goes from under it.
-printf '[ScreenSaver.ZEPHYR]\nPause=1\n' >"$work/config/control.ini"
+printf '[ScreenSaver.ZEPHYR]\nPause=1\nSpeed=2\n' >"$work/config/control.ini"
 : >"$ZEPHYR_TRACE"
 "$xscreen" paint $colour || fail "cannot paint the root"
 xdotool mousemove 600 300
@@ -90,7 +91,7 @@ waitEnd 10 "a movement after the changes"
 
 # Locked: the guard's stage follows the primary display and the show takes its size, while no
 # other program can take the keyboard; the right password (here the empty one) still ends it.
-printf '[ScreenSaver.ZEPHYR]\nPause=1\nPWProtected=1\n[ScreenSaver]\nPassword=\n' >"$work/config/control.ini"
+printf '[ScreenSaver.ZEPHYR]\nPause=1\nSpeed=2\nPWProtected=1\n[ScreenSaver]\nPassword=\n' >"$work/config/control.ini"
 : >"$ZEPHYR_TRACE"
 "$xscreen" paint $colour
 startSaver /s

@@ -350,6 +350,7 @@ void Display::pumpBackend(std::deque<InputEvent>& out, uint32_t now, int timeout
     if (!backend_) return;
     polled_ = !live_;
     polledAt_ = now;
+    const bool waits = timeoutMs > 0;
     int due = presentDueIn();
     if (due >= 0) timeoutMs = std::min(timeoutMs, due);
     const size_t first = out.size();
@@ -360,9 +361,10 @@ void Display::pumpBackend(std::deque<InputEvent>& out, uint32_t now, int timeout
         toScreen(out, first);
         dropStillMotion(out, first);
     }
-    // A burst of paints (a dialog and its controls) is shown whole: a look that does not wait
-    // presents nothing while windows still wait for their paint. Every wait presents.
-    if (timeoutMs > 0 || !windows.paintsWaiting || !windows.paintsWaiting()) flush();
+    // A burst of paints (a dialog and its controls) is shown whole: a look that would not wait
+    // presents nothing while windows still wait for their paint. Every rest and wait presents,
+    // also where nobody makes the paint (an effect's loop drops it).
+    if (waits || !windows.paintsWaiting || !windows.paintsWaiting()) flush();
 }
 
 namespace {
