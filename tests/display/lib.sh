@@ -83,3 +83,12 @@ waitEnd() {  # TENTHS WHAT
   wait $saver
   code=$?
 }
+
+# Ends a locked saver whose password is empty through the show's prompt: it must end with code 0.
+unlockEmpty() {
+  xdotool key a
+  sleep 1
+  xdotool key Return
+  waitEnd 50 "the empty password"
+  [ $code = 0 ] || fail "exit code $code after the empty password"
+}

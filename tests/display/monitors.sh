@@ -67,9 +67,5 @@ xrandr --output DUMMY1 --auto --right-of DUMMY0 || fail "cannot turn the second 
 sleep 1
 covered || fail "the locked screen did not grow with the root ($(uncovered))"
 "$xscreen" grab 0 keyboard 2>/dev/null && fail "another client took the keyboard of the grown screen"
-xdotool key a
-sleep 1
-xdotool key Return
-waitEnd 50 "the empty password"
-[ $code = 0 ] || fail "exit code $code after the empty password"
+unlockEmpty
 echo "1 passed, 0 failed"

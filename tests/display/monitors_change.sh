@@ -100,9 +100,5 @@ for args in "--output DUMMY0 --primary" "--output DUMMY0 --mode 1024x576"; do
   change 1 "xrandr $args on a locked screen" $args
   "$xscreen" grab 0 keyboard 2>/dev/null && fail "another client took the keyboard after xrandr $args"
 done
-xdotool key a
-sleep 1
-xdotool key Return
-waitEnd 50 "the empty password"
-[ $code = 0 ] || fail "exit code $code after the empty password"
+unlockEmpty
 echo "1 passed, 0 failed"

@@ -356,6 +356,17 @@ double cpuSeconds(pid_t pid) {
     return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+// Starts the program of a command line; dies where it cannot.
+pid_t startProgram(char** command) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        execvp(command[0], command);
+        _exit(127);
+    }
+    if (pid < 0) die("cannot start the program");
+    return pid;
+}
+
 int measure(int argc, char** argv) {
     double runMs = 1000, settleMs = 0;
     bool cpu = false;
@@ -381,12 +392,7 @@ int measure(int argc, char** argv) {
     if (s.countSampled(rootColour) != 5L * s.w) die("the screen is not all the root's colour");
 
     double start = nowMs();
-    pid_t pid = fork();
-    if (pid == 0) {
-        execvp(argv[i], argv + i);
-        _exit(127);
-    }
-    if (pid < 0) die("cannot start the program");
+    pid_t pid = startProgram(argv + i);
     double covered = -1;
     while (nowMs() - start < 10000) {
         if (s.countSampled(rootColour) == 0) {
@@ -502,12 +508,7 @@ int painted(int argc, char** argv) {
     // The window may go or change between looking for it and reading it: that only means "not yet".
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     double start = nowMs();
-    pid_t pid = fork();
-    if (pid == 0) {
-        execvp(argv[i], argv + i);
-        _exit(127);
-    }
-    if (pid < 0) die("cannot start the program");
+    pid_t pid = startProgram(argv + i);
     Window win = None;
     std::string last;
     double lastSince = -1, painted = -1;

@@ -78,19 +78,24 @@ void closeDisplay() {
 }
 
 void Display::start(int w, int h, int bpp) {
-    if (windows.screenGoing) windows.screenGoing();
     covered_ = false;
-    width_ = w;
-    height_ = h;
     bpp_ = bpp;
-    screen_.reset(w, h, bpp);
-    rgb_.reset(bpp != 32 ? w : 0, bpp != 32 ? h : 0, 32);
+    remakeScreen(w, h);
     newBackend();
     int x = w / 2, y = h / 2;
     backend_->pointer(x, y);
     setCursor(x, y, false);
-    damage_.clear();
     damageAll();
+}
+
+// The screen's pixels, made anew at a size: the windows let go of the old ones first.
+void Display::remakeScreen(int w, int h) {
+    if (windows.screenGoing) windows.screenGoing();
+    width_ = w;
+    height_ = h;
+    screen_.reset(w, h, bpp_);
+    rgb_.reset(bpp_ != 32 ? w : 0, bpp_ != 32 ? h : 0, 32);
+    damage_.clear();
 }
 
 bool Display::open(const std::string& kind, const std::string& scriptPath, std::string& error) {
@@ -168,14 +173,9 @@ void Display::shareScreen() {
 // The windows let go of the screen's pixels before they go; the backend's image is made anew at
 // the new size, and the user room resizes the covering window to it.
 void Display::resize(InputEvent& resized) {
-    if (windows.screenGoing) windows.screenGoing();
-    width_ = resized.x;
-    height_ = resized.y;
-    screen_.reset(width_, height_, bpp_);
-    rgb_.reset(bpp_ != 32 ? width_ : 0, bpp_ != 32 ? height_ : 0, 32);
+    remakeScreen(resized.x, resized.y);
     if (covered_) shareScreen();
     setCursor(cursor_.x, cursor_.y, false);
-    damage_.clear();
     damageAll();
     resized.window = covered_ ? coverId_ : 0;
 }

@@ -61,6 +61,7 @@ public:
 
 private:
     void start(int w, int h, int bpp);
+    void remakeScreen(int w, int h);
     void newBackend();  // after backend_ changed
     void pumpBackend(std::deque<InputEvent>& out, uint32_t now, int timeoutMs);
     void composeDamage();

@@ -272,7 +272,20 @@ void pumpInput(int timeoutMs) {
     takePendingInput();
 }
 
-bool nextDeadline(DWORD& deadline);
+bool nextDeadline(DWORD& deadline) {
+    bool any = false;
+    for (const Timer& tm : q.timers)
+        if (!any || static_cast<int32_t>(tm.due - deadline) < 0) {
+            deadline = tm.due;
+            any = true;
+        }
+    uint32_t scripted;
+    if (display().backend().nextDue(scripted) && (!any || static_cast<int32_t>(scripted - deadline) < 0)) {
+        deadline = scripted;
+        any = true;
+    }
+    return any;
+}
 
 // The time that the polls of a waiting loop wait for (ZephyrPollsWaitUntil), if one is set: an
 // empty poll then rests until it in one go instead of a millisecond at a time, however long the
@@ -354,20 +367,6 @@ bool takeTimer(MSG& msg, HWND filter, bool remove) {
     return true;
 }
 
-bool nextDeadline(DWORD& deadline) {
-    bool any = false;
-    for (const Timer& tm : q.timers)
-        if (!any || static_cast<int32_t>(tm.due - deadline) < 0) {
-            deadline = tm.due;
-            any = true;
-        }
-    uint32_t scripted;
-    if (display().backend().nextDue(scripted) && (!any || static_cast<int32_t>(scripted - deadline) < 0)) {
-        deadline = scripted;
-        any = true;
-    }
-    return any;
-}
 
 // A poll of the whole queue that can only rest: the display is quiet, and no input, message,
 // quit, paint or due timer waits. It rests as fetchMessage's empty poll does, without the rest of

@@ -86,7 +86,7 @@ Window* coveringTop(const Surface& screen) {
 }
 
 void copyPixels(Surface& to, const Surface& from) {
-    for (int y = 0; y < to.height; ++y) std::memcpy(to.row(y), from.row(y), static_cast<size_t>(to.width) * 4);
+    for (int y = 0; y < to.height; ++y) std::memcpy(to.row(y), from.row(y), static_cast<size_t>(to.width) * to.bytesPerPixel());
 }
 
 // After windows were shown, hidden, moved or restacked. The pixels move with the sharing, except
